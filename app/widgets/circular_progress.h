@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QWidget>
+
+class QVariantAnimation;
+
+namespace zelvanor {
+
+// An indeterminate circular progress indicator in the accent colour.
+class CircularProgress : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CircularProgress(QWidget *parent = nullptr, int diameter = 36, qreal strokeWidth = 4);
+    QSize sizeHint() const override { return {m_diameter, m_diameter}; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    int m_diameter;
+    qreal m_strokeWidth;
+    QVariantAnimation *m_spin;
+};
+
+} // namespace zelvanor

@@ -1,0 +1,19 @@
+# Deployment values, compiled in. Empty project id: the embedded engines on the local file.
+set(ZELVANOR_API_KEY "" CACHE STRING "Backend web API key")
+set(ZELVANOR_APP_ID "" CACHE STRING "Backend app identifier")
+set(ZELVANOR_MESSAGING_SENDER_ID "" CACHE STRING "Backend messaging sender identifier")
+set(ZELVANOR_PROJECT_ID "" CACHE STRING "Backend project identifier; empty selects the embedded engines")
+set(ZELVANOR_AUTH_DOMAIN "" CACHE STRING "Backend authentication domain")
+set(ZELVANOR_STORAGE_BUCKET "" CACHE STRING "Backend storage bucket")
+set(ZELVANOR_MEASUREMENT_ID "" CACHE STRING "Backend analytics measurement identifier")
+set(ZELVANOR_SIGNIN_DOMAIN "accounts.zelvanor.invalid" CACHE STRING
+    "Pseudo-domain of the synthetic sign-in addresses (reserved, never a real mail domain)")
+set(ZELVANOR_WHATSAPP_WEB_BASE "https://wa.me/" CACHE STRING
+    "Web click-to-chat base address of the messaging service (https)")
+set(ZELVANOR_SUPPORT_WHATSAPP "9647700000000" CACHE STRING "Support contact's WhatsApp number")
+set(ZELVANOR_VERSION_TEXT "1.0.3+4" CACHE STRING "Product version text of the host")
+
+configure_file(${CMAKE_CURRENT_LIST_DIR}/deployment_config.h.in
+               ${CMAKE_BINARY_DIR}/generated/zelvanor/deployment_config.h @ONLY)
+add_library(zelvanor_deployment INTERFACE)
+target_include_directories(zelvanor_deployment INTERFACE ${CMAKE_BINARY_DIR}/generated)

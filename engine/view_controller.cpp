@@ -1,0 +1,64 @@
+#include "engine/view_controller.h"
+
+#include "engine/engine.h"
+#include "engine/engine_view.h"
+
+#include <QCoreApplication>
+#include <QLibrary>
+#include <QScreen>
+
+namespace zelvanor::engine {
+
+ViewController::ViewController(int width, int height, EngineProject project)
+    : m_engine(std::make_unique<Engine>(std::move(project)))
+{
+    m_view = std::make_unique<EngineView>(*m_engine);
+    m_view->resize(width, height);
+}
+
+ViewController::~ViewController()
+{
+    // The view goes first, then the engine and its services, and the code they came from last.
+    m_view.reset();
+    m_engine.reset();
+    if (m_library)
+        m_library->unload();
+}
+
+QWidget *ViewController::view() const
+{
+    return m_view.get();
+}
+
+bool ViewController::runApplication(QString *error)
+{
+    const QString path = EngineProject::resolve(m_engine->project().applicationLibraryPath,
+                                                QCoreApplication::applicationDirPath());
+    m_library = std::make_unique<QLibrary>(path);
+    if (!m_library->load()) {
+        *error = QStringLiteral("cannot load the application library: ") + m_library->errorString();
+        return false;
+    }
+    auto entry = reinterpret_cast<ApplicationEntry>(m_library->resolve(kApplicationEntrySymbol));
+    if (!entry) {
+        *error = QStringLiteral("the application library has no entry: ") + path;
+        return false;
+    }
+    if (entry(m_engine.get()) != 0) {
+        *error = QStringLiteral("the application failed to start");
+        return false;
+    }
+    return true;
+}
+
+void ViewController::forceRedraw()
+{
+    m_view->update();
+}
+
+double ViewController::dpiForScreen(const QScreen *screen)
+{
+    return screen ? screen->logicalDotsPerInch() : 96.0;
+}
+
+} // namespace zelvanor::engine

@@ -1,0 +1,155 @@
+#include "plugins/document_db/database.h"
+
+namespace zelvanor::docdb {
+
+namespace {
+
+Path requireKind(Path path, bool document)
+{
+    if (document ? !path.isDocument() : !path.isCollection())
+        throw DbError(ErrorCode::InvalidArgument,
+                      QStringLiteral("\"%1\" is not a %2 path")
+                          .arg(path.toString(),
+                               document ? QStringLiteral("document") : QStringLiteral("collection")));
+    return path;
+}
+
+} // namespace
+
+CollectionReference Database::collection(const QString &path) const
+{
+    return CollectionReference(*this, Path::parse(path));
+}
+
+DocumentReference Database::document(const QString &path) const
+{
+    return DocumentReference(*this, Path::parse(path));
+}
+
+WriteBatch Database::batch() const
+{
+    return WriteBatch(*this);
+}
+
+Query Query::where(const QString &field, const Value &equals) const
+{
+    Query query = *this;
+    query.m_spec.filters.append({field, equals});
+    return query;
+}
+
+Query Query::orderBy(const QString &field, Direction direction) const
+{
+    Query query = *this;
+    query.m_spec.orderBy.append({field, direction});
+    return query;
+}
+
+Query Query::limit(qint64 count) const
+{
+    Query query = *this;
+    query.m_spec.limit = count;
+    return query;
+}
+
+QCoro::Task<QuerySnapshot> Query::get() const
+{
+    return m_db.engine().runQuery(m_spec);
+}
+
+QCoro::Task<qint64> Query::count() const
+{
+    return m_db.engine().runCount(m_spec);
+}
+
+Subscription Query::watch(QueryListener onNext, ErrorListener onError) const
+{
+    return m_db.engine().listenQuery(m_spec, std::move(onNext), std::move(onError));
+}
+
+CollectionReference::CollectionReference(Database db, Path path)
+    : Query(std::move(db), QuerySpec{requireKind(std::move(path), false), {}, {}, std::nullopt})
+{
+}
+
+DocumentReference CollectionReference::document(const QString &id) const
+{
+    return DocumentReference(m_db, path().child(id));
+}
+
+DocumentReference CollectionReference::document() const
+{
+    return document(autoId());
+}
+
+QCoro::Task<DocumentReference> CollectionReference::add(Map data) const
+{
+    DocumentReference ref = document();
+    co_await ref.set(std::move(data));
+    co_return ref;
+}
+
+DocumentReference::DocumentReference(Database db, Path path)
+    : m_db(std::move(db)), m_path(requireKind(std::move(path), true))
+{
+}
+
+CollectionReference DocumentReference::parent() const
+{
+    return CollectionReference(m_db, m_path.parent());
+}
+
+CollectionReference DocumentReference::collection(const QString &name) const
+{
+    return CollectionReference(m_db, m_path.child(name));
+}
+
+QCoro::Task<DocumentSnapshot> DocumentReference::get() const
+{
+    return m_db.engine().getDocument(m_path);
+}
+
+QCoro::Task<void> DocumentReference::set(Map data, bool merge) const
+{
+    return m_db.engine().commit({Write{Write::Type::Set, m_path, std::move(data), merge}});
+}
+
+QCoro::Task<void> DocumentReference::update(Map fields) const
+{
+    return m_db.engine().commit({Write{Write::Type::Update, m_path, std::move(fields), false}});
+}
+
+QCoro::Task<void> DocumentReference::remove() const
+{
+    return m_db.engine().commit({Write{Write::Type::Delete, m_path, {}, false}});
+}
+
+Subscription DocumentReference::watch(DocumentListener onNext, ErrorListener onError) const
+{
+    return m_db.engine().listenDocument(m_path, std::move(onNext), std::move(onError));
+}
+
+WriteBatch &WriteBatch::set(const DocumentReference &document, Map data, bool merge)
+{
+    m_writes.append(Write{Write::Type::Set, document.path(), std::move(data), merge});
+    return *this;
+}
+
+WriteBatch &WriteBatch::update(const DocumentReference &document, Map fields)
+{
+    m_writes.append(Write{Write::Type::Update, document.path(), std::move(fields), false});
+    return *this;
+}
+
+WriteBatch &WriteBatch::remove(const DocumentReference &document)
+{
+    m_writes.append(Write{Write::Type::Delete, document.path(), {}, false});
+    return *this;
+}
+
+QCoro::Task<void> WriteBatch::commit()
+{
+    return m_db.engine().commit(std::exchange(m_writes, {}));
+}
+
+} // namespace zelvanor::docdb

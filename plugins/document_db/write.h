@@ -1,0 +1,23 @@
+#pragma once
+
+#include "plugins/document_db/path.h"
+#include "plugins/document_db/value.h"
+
+namespace zelvanor::docdb {
+
+// One write of a commit. Keys of `data` are top-level field names; values may be sentinels
+// (and, inside nested maps, server timestamps); arrays never hold sentinels.
+struct Write
+{
+    enum class Type {
+        Set,    // replace the document (merge: combine with what is stored, maps deeply)
+        Update, // change the named fields; fails the commit with not-found when missing
+        Delete, // no error when missing
+    };
+    Type type = Type::Set;
+    Path document;
+    Map data;
+    bool merge = false;
+};
+
+} // namespace zelvanor::docdb

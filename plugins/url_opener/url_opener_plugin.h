@@ -1,0 +1,11 @@
+#pragma once
+
+namespace zelvanor::engine {
+class PluginRegistrar;
+}
+
+namespace zelvanor::urlopener {
+
+void registerUrlOpenerPlugin(engine::PluginRegistrar &registrar);
+
+} // namespace zelvanor::urlopener
