@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QDir>
+#include <QStandardPaths>
 #include <QString>
 
 #include <functional>
@@ -34,5 +36,14 @@ struct AppConfig
 };
 
 inline constexpr const char *kDefaultAppName = "[DEFAULT]";
+
+// The one file the embedded engines (documents and identities) share.
+inline QString embeddedDatabaseFile(const BackendOptions &options)
+{
+    const QString folder = options.dataDir.isEmpty()
+                               ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                               : options.dataDir;
+    return QDir(folder).filePath(QStringLiteral("zelvanor.sqlite"));
+}
 
 } // namespace zelvanor::backend
