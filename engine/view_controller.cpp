@@ -6,20 +6,21 @@
 #include <QCoreApplication>
 #include <QLibrary>
 #include <QScreen>
+#include <QTimer>
 
 namespace zelvanor::engine {
 
 ViewController::ViewController(int width, int height, EngineProject project)
     : m_engine(std::make_unique<Engine>(std::move(project)))
 {
-    m_view = std::make_unique<EngineView>(*m_engine);
+    m_view = new EngineView(*m_engine);
     m_view->resize(width, height);
 }
 
 ViewController::~ViewController()
 {
     // The view goes first, then the engine and its services, and the code they came from last.
-    m_view.reset();
+    delete m_view.data();
     m_engine.reset();
     if (m_library)
         m_library->unload();
@@ -27,7 +28,7 @@ ViewController::~ViewController()
 
 QWidget *ViewController::view() const
 {
-    return m_view.get();
+    return m_view.data();
 }
 
 bool ViewController::runApplication(QString *error)
@@ -53,7 +54,13 @@ bool ViewController::runApplication(QString *error)
 
 void ViewController::forceRedraw()
 {
-    m_view->update();
+    if (m_view->isVisible()) {
+        m_view->update();
+        return;
+    }
+    // A hidden view gets no paint events: draw the first frame offscreen, so the host can
+    // show its window when it is ready.
+    QTimer::singleShot(0, m_view.data(), [view = m_view.data()] { view->grab(); });
 }
 
 double ViewController::dpiForScreen(const QScreen *screen)

@@ -2,6 +2,7 @@
 
 #include "engine/engine_project.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -37,7 +38,8 @@ public:
 
 private:
     std::unique_ptr<Engine> m_engine;
-    std::unique_ptr<EngineView> m_view;
+    // The host re-parents the view into its window, which may delete it first.
+    QPointer<EngineView> m_view;
     std::unique_ptr<QLibrary> m_library;
 };
 

@@ -1,4 +1,8 @@
 #include "engine/engine.h"
+#include "engine/view_controller.h"
+
+#include <QCoreApplication>
+#include <QWidget>
 #include "host/common/builtin_plugins.h"
 #include "plugins/backend_core/backend.h"
 #include "plugins/url_opener/url_opener.h"
@@ -38,4 +42,21 @@ TEST(Engine, NextFrameCallbackRunsOnce)
     engine.frameDrawn();
     engine.frameDrawn();
     EXPECT_EQ(calls, 1);
+}
+
+TEST(ViewController, DrawsAFirstFrameWhileItsWindowIsHidden)
+{
+    engine::ViewController controller(200, 100, engine::EngineProject::forDataFolder());
+    QWidget window;
+    controller.view()->setParent(&window);
+    bool shown = false;
+    controller.engine()->setNextFrameCallback([&] {
+        window.show();
+        shown = true;
+    });
+    controller.forceRedraw();
+    for (int i = 0; i < 20 && !shown; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(window.isVisible());
 }

@@ -1,0 +1,39 @@
+#include "host/linux/host_main.h"
+
+#include "engine/engine_project.h"
+#include "host/common/host_logic.h"
+#include "host/linux/host_window.h"
+
+#include "zelvanor/deployment_config.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+namespace zelvanor::host {
+
+int runHost(int argc, char **argv, const std::function<void(HostWindow &)> &onCreated)
+{
+    QList<QByteArray> rawArguments;
+    for (int i = 0; i < argc; ++i)
+        rawArguments.append(QByteArray(argv[i]));
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("zelvanor"));
+    QApplication::setApplicationVersion(QString::fromLatin1(deployment::kVersionText));
+
+    auto project = engine::EngineProject::forDataFolder();
+    project.arguments = forwardedArguments(rawArguments);
+
+    QString error;
+    HostWindow window(project);
+    if (!window.create(&error)) {
+        std::fprintf(stderr, "zelvanor: %s\n", qPrintable(error));
+        return 1;
+    }
+    if (onCreated)
+        onCreated(window);
+    return application.exec() == 0 ? 0 : 1;
+}
+
+} // namespace zelvanor::host
