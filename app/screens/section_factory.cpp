@@ -1,0 +1,32 @@
+#include "app/screens/section_factory.h"
+
+#include "app/screens/shell/section_key.h"
+
+#include <QHash>
+#include <QWidget>
+
+namespace zelvanor {
+
+namespace {
+
+using SectionBuilder = QWidget *(*)(const SectionContext &);
+
+// One line per section screen, e.g.
+//   {SectionKey::expenses, [](const SectionContext &c) -> QWidget * {
+//        return new ExpensesScreen(c.storeId); }},
+const QHash<QString, SectionBuilder> &builders()
+{
+    static const QHash<QString, SectionBuilder> table{
+    };
+    return table;
+}
+
+} // namespace
+
+QWidget *buildSectionScreen(const QString &key, const SectionContext &context)
+{
+    const auto found = builders().constFind(key);
+    return found == builders().constEnd() ? nullptr : (*found)(context);
+}
+
+} // namespace zelvanor

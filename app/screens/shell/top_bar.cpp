@@ -1,0 +1,113 @@
+#include "app/screens/shell/top_bar.h"
+
+#include "app/screens/shell/icon_button.h"
+#include "app/theme/app_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+namespace zelvanor {
+
+namespace {
+
+// A small tile in the violet gradient with one letter.
+class InitialTile : public QWidget
+{
+public:
+    InitialTile(const QString &letter, QWidget *parent) : QWidget(parent), m_letter(letter)
+    {
+        setFixedSize(36, 36);
+        setObjectName(QStringLiteral("userInitial"));
+        setAccessibleName(letter);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const AppPalette &palette = AppTheme::of(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient gradient(rect().topRight(), rect().bottomLeft());
+        gradient.setColorAt(0, palette.accent);
+        gradient.setColorAt(1, palette.accent2);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(gradient);
+        painter.drawRoundedRect(QRectF(rect()), 10, 10);
+        QFont f = font();
+        f.setPixelSize(15);
+        f.setBold(true);
+        painter.setFont(f);
+        painter.setPen(palette.onAccent);
+        painter.drawText(rect(), Qt::AlignCenter, m_letter);
+    }
+
+private:
+    QString m_letter;
+};
+
+} // namespace
+
+TopBar::TopBar(const AppUser &user, const QString &storeId, std::function<void()> onMenu,
+               OnNavigate onNavigate, QWidget *parent)
+    : QWidget(parent), m_user(user), m_storeId(storeId), m_onNavigate(std::move(onNavigate)),
+      m_title(new QLabel(this)), m_menu(new IconButton(QStringLiteral("menu"), 40, this)),
+      m_signOut(new IconButton(QStringLiteral("logout"), 40, this))
+{
+    setObjectName(QStringLiteral("topBar"));
+    setFixedHeight(68);
+    m_menu->setObjectName(QStringLiteral("menuButton"));
+    m_signOut->setObjectName(QStringLiteral("signOutButton"));
+    m_title->setObjectName(QStringLiteral("topBarTitle"));
+    QFont titleFont = m_title->font();
+    titleFont.setPixelSize(20);
+    titleFont.setWeight(QFont::ExtraBold);
+    m_title->setFont(titleFont);
+    connect(m_menu, &QAbstractButton::clicked, this, [onMenu = std::move(onMenu)] {
+        if (onMenu)
+            onMenu();
+    });
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(18, 12, 18, 12);
+    row->setSpacing(12);
+    row->addWidget(m_menu);
+    row->addWidget(m_title);
+    row->addStretch(1);
+    auto *separator = new QWidget(this);
+    separator->setFixedSize(1, 28);
+    separator->setAutoFillBackground(true);
+    QPalette sepPalette = separator->palette();
+    sepPalette.setColor(QPalette::Window, AppTheme::of(this).border);
+    separator->setPalette(sepPalette);
+    row->addWidget(separator);
+    row->addWidget(buildInitialTile());
+    row->addWidget(m_signOut);
+}
+
+TopBar::~TopBar() = default;
+
+QWidget *TopBar::buildInitialTile()
+{
+    return new InitialTile(initialOf(m_user.fullName), this);
+}
+
+void TopBar::setTitle(const QString &title)
+{
+    m_title->setText(title);
+}
+
+QString TopBar::title() const
+{
+    return m_title->text();
+}
+
+QString TopBar::initialOf(const QString &fullName)
+{
+    if (fullName.isEmpty())
+        return QStringLiteral("؟");
+    // A letter outside the basic plane is two UTF-16 units.
+    return fullName.left(fullName.at(0).isHighSurrogate() ? 2 : 1);
+}
+
+} // namespace zelvanor

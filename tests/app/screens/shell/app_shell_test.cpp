@@ -1,0 +1,278 @@
+#include "app/screens/app_shell.h"
+#include "app/screens/shell/section_key.h"
+#include "app/screens/shell/shell_drawer.h"
+#include "app/screens/shell/sidebar.h"
+#include "app/screens/shell/top_bar.h"
+
+#include <QAbstractButton>
+#include <QImage>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace zelvanor {
+namespace {
+
+AppUser shopUser(AppRole role)
+{
+    AppUser user;
+    user.id = QStringLiteral("u1");
+    user.username = QStringLiteral("ali");
+    user.role = role;
+    user.storeId = QStringLiteral("s1");
+    user.fullName = QStringLiteral("علي حسن");
+    return user;
+}
+
+Store shop()
+{
+    Store store;
+    store.id = QStringLiteral("s1");
+    store.storeName = QStringLiteral("محل النور");
+    return store;
+}
+
+// A section screen that listens to its focus holder from its creation on, as the inventory
+// and debts screens do, and counts what it was asked to reveal.
+class ProbeScreen : public QWidget
+{
+public:
+    explicit ProbeScreen(FocusRequest *holder)
+    {
+        if (holder)
+            QObject::connect(holder, &FocusRequest::changed, this, [this, holder] {
+                if (holder->value())
+                    revealed.append(*holder->value());
+            });
+    }
+    QStringList revealed;
+};
+
+AppShell::SectionBuilder probes()
+{
+    return [](const QString &key, const SectionContext &context) -> QWidget * {
+        if (key == SectionKey::inventory)
+            return new ProbeScreen(context.inventoryFocus);
+        if (key == SectionKey::debts)
+            return new ProbeScreen(context.debtsFocus);
+        return new ProbeScreen(nullptr);
+    };
+}
+
+class AppShellTest : public ::testing::TestWithParam<AppRole>
+{
+};
+
+TEST_P(AppShellTest, PrebuildsEveryPageOneAtATimeInKeyOrder)
+{
+    AppShell shell(shopUser(GetParam()), shop());
+    QStringList order;
+    QObject::connect(&shell, &AppShell::sectionBuilt, [&](const QString &key) { order << key; });
+    EXPECT_EQ(shell.state().builtOrder(), QList<QString>{SectionKey::dashboard});
+    shell.resize(1000, 700);
+    shell.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell));
+    QCoreApplication::processEvents();
+    // The first frame brings "sales" at once; the rest follow one per step.
+    EXPECT_EQ(order, QStringList{SectionKey::sales});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return order.size() == 10; }, 8000));
+    EXPECT_EQ(QStringList(shell.state().builtOrder()), QStringList(SectionKey::all()));
+    // Sections without a screen yet show an empty area in their slot.
+    EXPECT_EQ(shell.screenFor(SectionKey::messages), nullptr);
+    EXPECT_EQ(shell.currentPage()->objectName(), QStringLiteral("section_dashboard"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Roles, AppShellTest,
+                         ::testing::Values(AppRole::manager, AppRole::employee));
+
+TEST(AppShell, ASectionOpenedBeforeItsTurnIsNotBuiltTwice)
+{
+    int reportsBuilt = 0;
+    AppShell shell(shopUser(AppRole::manager), shop(), nullptr,
+                   [&](const QString &key, const SectionContext &) -> QWidget * {
+                       if (key == SectionKey::reports)
+                           ++reportsBuilt;
+                       return new QWidget;
+                   });
+    shell.navigateTo(SectionKey::reports);
+    QWidget *reports = shell.screenFor(SectionKey::reports);
+    shell.resize(1000, 700);
+    shell.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shell.state().builtOrder().size() == 11; }, 8000));
+    EXPECT_EQ(reportsBuilt, 1);
+    EXPECT_EQ(shell.screenFor(SectionKey::reports), reports);
+}
+
+TEST(AppShell, EmployeeCanStillReachManagementSectionsThroughNavigation)
+{
+    AppShell shell(shopUser(AppRole::employee), shop());
+    for (const QString &key : {SectionKey::reports, SectionKey::expenses, SectionKey::salesHistory}) {
+        shell.onNavigate()(key, std::nullopt);
+        EXPECT_EQ(shell.state().current(), key);
+        EXPECT_EQ(shell.currentPage()->objectName(), QStringLiteral("section_") + key);
+        EXPECT_EQ(shell.topBar()->title(), sectionTitle(key));
+        EXPECT_FALSE(shell.sidebar()->selectionBarRect()); // no entry for it in her list
+    }
+}
+
+TEST(AppShell, FocusBeforeTheInventoryExistsStaysInTheHolderUnacted)
+{
+    AppShell shell(shopUser(AppRole::manager), shop(), nullptr, probes());
+    shell.navigateTo(SectionKey::inventory, QStringLiteral("p1"));
+    auto *inventory = static_cast<ProbeScreen *>(shell.screenFor(SectionKey::inventory));
+    ASSERT_NE(inventory, nullptr);
+    EXPECT_EQ(shell.inventoryFocus().value(), std::optional<QString>(QStringLiteral("p1")));
+    EXPECT_TRUE(inventory->revealed.isEmpty());
+    // Asking again for the same product changes nothing while the holder keeps it.
+    shell.navigateTo(SectionKey::inventory, QStringLiteral("p1"));
+    EXPECT_TRUE(inventory->revealed.isEmpty());
+    // Once built, a new id reaches the listening screen.
+    shell.navigateTo(SectionKey::inventory, QStringLiteral("p2"));
+    EXPECT_EQ(inventory->revealed, QStringList{QStringLiteral("p2")});
+    EXPECT_FALSE(shell.debtsFocus().value());
+}
+
+TEST(AppShell, FocusGoesOnlyWithInventoryOrDebts)
+{
+    AppShell shell(shopUser(AppRole::manager), shop(), nullptr, probes());
+    shell.navigateTo(SectionKey::debts); // built and listening now
+    shell.navigateTo(SectionKey::dashboard, QStringLiteral("c9"));
+    EXPECT_EQ(shell.state().current(), SectionKey::dashboard);
+    EXPECT_FALSE(shell.inventoryFocus().value());
+    EXPECT_FALSE(shell.debtsFocus().value());
+    shell.navigateTo(SectionKey::debts, QStringLiteral("c1"));
+    auto *debts = static_cast<ProbeScreen *>(shell.screenFor(SectionKey::debts));
+    EXPECT_EQ(debts->revealed, QStringList{QStringLiteral("c1")});
+}
+
+TEST(AppShell, UnknownSectionShowsAnEmptyAreaAndNoTitle)
+{
+    AppShell shell(shopUser(AppRole::manager), shop());
+    shell.navigateTo(QStringLiteral("nowhere"));
+    EXPECT_EQ(shell.topBar()->title(), QString());
+    EXPECT_TRUE(shell.currentPage()->objectName().isEmpty());
+    EXPECT_FALSE(shell.sidebar()->selectionBarRect());
+}
+
+TEST(AppShell, WidthDecidesBetweenDrawerAndSidebarWithoutLosingState)
+{
+    AppShell shell(shopUser(AppRole::manager), shop());
+    shell.resize(699, 600);
+    shell.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell));
+    EXPECT_EQ(shell.layoutMode(), ShellLayout::compact);
+    EXPECT_TRUE(shell.sidebar()->isHidden());
+    shell.navigateTo(SectionKey::debts);
+    QWidget *debts = shell.currentPage();
+
+    shell.resize(700, 600);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shell.layoutMode(), ShellLayout::wide);
+    EXPECT_FALSE(shell.sidebar()->isHidden());
+    EXPECT_EQ(shell.state().current(), SectionKey::debts);
+    EXPECT_EQ(shell.currentPage(), debts);
+    EXPECT_EQ(shell.sidebar()->current(), SectionKey::debts);
+}
+
+TEST(AppShell, CompactMenuOpensTheDrawerAndAChoiceClosesIt)
+{
+    AppShell shell(shopUser(AppRole::manager), shop());
+    shell.resize(500, 700);
+    shell.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell));
+    auto *menu = shell.topBar()->findChild<QAbstractButton *>(QStringLiteral("menuButton"));
+    ASSERT_NE(menu, nullptr);
+    menu->click();
+    EXPECT_TRUE(shell.drawer()->isOpen());
+    Sidebar *inDrawer = shell.drawer()->sidebar();
+    EXPECT_FALSE(inDrawer->collapsed());
+    EXPECT_EQ(inDrawer->width(), Sidebar::kExpandedWidth);
+    // Let the drawer slide in, then choose the inventory in it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inDrawer->x() == shell.width() - 224; }, 3000));
+    QTest::mouseClick(inDrawer, Qt::LeftButton, {}, inDrawer->entryRect(SectionKey::inventory).center());
+    EXPECT_EQ(shell.state().current(), SectionKey::inventory);
+    EXPECT_FALSE(shell.drawer()->isOpen());
+}
+
+TEST(AppShell, WideMenuCollapsesTheSidebarAndTheDrawerStaysExpanded)
+{
+    AppShell shell(shopUser(AppRole::manager), shop());
+    shell.resize(1000, 700);
+    shell.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell));
+    auto *menu = shell.topBar()->findChild<QAbstractButton *>(QStringLiteral("menuButton"));
+    menu->click();
+    EXPECT_TRUE(shell.state().collapsed());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shell.sidebar()->width() == Sidebar::kCollapsedWidth; }, 3000));
+    shell.resize(600, 700);
+    menu->click();
+    EXPECT_TRUE(shell.drawer()->isOpen());
+    EXPECT_FALSE(shell.drawer()->sidebar()->collapsed());
+    shell.resize(1000, 700);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shell.sidebar()->collapsed()); // the flag kept its value
+}
+
+TEST(AppShell, SidebarClickNavigatesAndMovesTheBar)
+{
+    AppShell shell(shopUser(AppRole::manager), shop());
+    shell.resize(1000, 700);
+    shell.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell));
+    Sidebar *sidebar = shell.sidebar();
+    QTest::mouseClick(sidebar, Qt::LeftButton, {}, sidebar->entryRect(SectionKey::backup).center());
+    EXPECT_EQ(shell.state().current(), SectionKey::backup);
+    EXPECT_EQ(sidebar->selectionBarRect(), sidebar->entryRect(SectionKey::backup));
+    QTest::mouseClick(sidebar, Qt::LeftButton, {}, sidebar->entryRect(SectionKey::settings).center());
+    EXPECT_EQ(shell.state().current(), SectionKey::settings);
+    EXPECT_FALSE(sidebar->selectionBarRect());
+    EXPECT_TRUE(sidebar->settingsTinted());
+    shell.navigateTo(SectionKey::salesHistory);
+    EXPECT_FALSE(sidebar->selectionBarRect());
+    EXPECT_FALSE(sidebar->settingsTinted());
+}
+
+// The badge's colour at a point, read from a rendering of the sidebar.
+bool redAt(Sidebar &sidebar, const QPointF &point)
+{
+    const QImage image = sidebar.grab().toImage();
+    const QColor colour = image.pixelColor(point.toPoint());
+    return colour.red() > 200 && colour.green() < 160;
+}
+
+TEST(AppShell, UnreadBadgeIsACircleUpToNineAndAPillFromTen)
+{
+    for (bool collapsed : {false, true}) {
+        Sidebar sidebar(true, QStringLiteral("محل"), {});
+        sidebar.resize(sidebar.width(), 700);
+        sidebar.setCollapsed(collapsed, false);
+        const QRect icon = sidebar.entryRect(SectionKey::messages);
+        ASSERT_FALSE(icon.isEmpty());
+
+        sidebar.setUnreadCount(0);
+        EXPECT_TRUE(sidebar.unreadBadgeRect().isEmpty());
+
+        sidebar.setUnreadCount(7);
+        const QRectF circle = sidebar.unreadBadgeRect();
+        EXPECT_DOUBLE_EQ(circle.width(), circle.height());
+        EXPECT_TRUE(redAt(sidebar, circle.center() + QPointF(-5, 0))) << collapsed;
+        const QPointF beyondCircle(circle.left() - 2, circle.center().y());
+        EXPECT_FALSE(redAt(sidebar, beyondCircle)) << collapsed;
+
+        sidebar.setUnreadCount(12);
+        const QRectF pill = sidebar.unreadBadgeRect();
+        EXPECT_GT(pill.width(), pill.height());
+        EXPECT_TRUE(redAt(sidebar, beyondCircle)) << collapsed;
+    }
+}
+
+TEST(AppShell, TopBarInitial)
+{
+    EXPECT_EQ(TopBar::initialOf(QStringLiteral("علي")), QStringLiteral("ع"));
+    EXPECT_EQ(TopBar::initialOf(QString()), QStringLiteral("؟"));
+}
+
+} // namespace
+} // namespace zelvanor
