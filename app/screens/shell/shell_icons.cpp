@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 
 #include <functional>
 
@@ -213,6 +214,21 @@ void paintShellIcon(QPainter &painter, const QString &name, const QRectF &box,
     painter.setBrush(Qt::NoBrush);
     (*found)(painter);
     painter.restore();
+}
+
+QIcon shellIcon(const QString &name, const QColor &color, int side)
+{
+    QIcon icon;
+    for (int scale : {1, 2}) {
+        QPixmap pixmap(side * scale, side * scale);
+        pixmap.setDevicePixelRatio(scale);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paintShellIcon(painter, name, QRectF(0, 0, side, side), color);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
 }
 
 } // namespace zelvanor

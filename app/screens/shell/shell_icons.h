@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QRectF>
 #include <QString>
 
@@ -13,5 +14,7 @@ namespace zelvanor {
 // lock, eye, eye_off, pos. An unknown name draws nothing.
 void paintShellIcon(QPainter &painter, const QString &name, const QRectF &box,
                     const QColor &color);
+// The same icon as a QIcon for Qt's own controls (a line edit's actions).
+QIcon shellIcon(const QString &name, const QColor &color, int side = 20);
 
 } // namespace zelvanor
