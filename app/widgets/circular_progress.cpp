@@ -19,6 +19,12 @@ CircularProgress::CircularProgress(QWidget *parent, int diameter, qreal strokeWi
     connect(m_spin, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
 }
 
+void CircularProgress::setColor(const QColor &color)
+{
+    m_color = color;
+    update();
+}
+
 void CircularProgress::showEvent(QShowEvent *)
 {
     m_spin->start();
@@ -34,7 +40,7 @@ void CircularProgress::paintEvent(QPaintEvent *)
     const qreal t = m_spin->currentValue().toReal();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(AppTheme::of(this).accent, m_strokeWidth, Qt::SolidLine, Qt::RoundCap);
+    QPen pen(m_color.isValid() ? m_color : AppTheme::of(this).accent, m_strokeWidth, Qt::SolidLine, Qt::RoundCap);
     painter.setPen(pen);
     const qreal inset = m_strokeWidth / 2 + 1;
     const QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);

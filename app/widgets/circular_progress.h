@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 class QVariantAnimation;
@@ -13,6 +14,8 @@ class CircularProgress : public QWidget
 public:
     explicit CircularProgress(QWidget *parent = nullptr, int diameter = 36, qreal strokeWidth = 4);
     QSize sizeHint() const override { return {m_diameter, m_diameter}; }
+    // An own colour (the busy button's white spinner); invalid: the theme's accent.
+    void setColor(const QColor &color);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -22,6 +25,7 @@ protected:
 private:
     int m_diameter;
     qreal m_strokeWidth;
+    QColor m_color;
     QVariantAnimation *m_spin;
 };
 

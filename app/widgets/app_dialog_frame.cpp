@@ -1,0 +1,258 @@
+#include "app/widgets/app_dialog_frame.h"
+
+#include "app/theme/app_theme.h"
+#include "app/widgets/tinted_icon.h"
+#include "app/widgets/ui_font.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace zelvanor {
+
+namespace {
+
+constexpr int kTileSize = 40;
+constexpr int kInsetH = 40; // the space a dialog leaves to the window's sides
+constexpr int kInsetV = 24;
+
+// The 40 x 40 violet tile with the dialog's icon.
+class IconTile : public QWidget
+{
+public:
+    explicit IconTile(const QIcon &icon) : m_icon(icon) { setFixedSize(kTileSize, kTileSize); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const AppPalette &palette = AppTheme::of(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(palette.accentSoft);
+        painter.drawRoundedRect(rect(), 12, 12);
+        paintTintedIcon(painter, m_icon, QRectF(10, 10, 20, 20), palette.accent);
+    }
+
+private:
+    QIcon m_icon;
+};
+
+class DialogCard : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const AppPalette &palette = AppTheme::of(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(palette.border, 1));
+        painter.setBrush(palette.surface);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5),
+                                AppDialogFrame::kRadius, AppDialogFrame::kRadius);
+    }
+};
+
+// The first field or button of a dialog, else the frame itself (Escape still reaches it).
+void focusFirstIn(QWidget *content, QWidget *fallback)
+{
+    for (QWidget *w : content->findChildren<QWidget *>()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(content) && w->isEnabled()) {
+            w->setFocus(Qt::PopupFocusReason);
+            return;
+        }
+    }
+    fallback->setFocus(Qt::PopupFocusReason);
+}
+
+QList<QPointer<AppDialogFrame>> &openFrames()
+{
+    static QList<QPointer<AppDialogFrame>> frames;
+    frames.removeAll(nullptr);
+    return frames;
+}
+
+} // namespace
+
+AppDialogFrame::AppDialogFrame(QWidget *context, const QIcon &icon, const QString &title,
+                               QWidget *child, int width)
+    : QDialog(context ? context->window() : nullptr), m_title(title), m_child(child),
+      m_maxWidth(width), m_card(new DialogCard(this)), m_scroll(new QScrollArea(m_card))
+{
+    // A layer inside the window rather than a window of its own: no window manager, no
+    // compositor needed for the see-through barrier, and toasts stay on the same window.
+    if (parentWidget())
+        setWindowFlags(Qt::Widget);
+    setLayoutDirection(Qt::RightToLeft);
+    setAttribute(Qt::WA_StyledBackground, false);
+    setAutoFillBackground(false);
+
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setStyleSheet(QStringLiteral(
+        "QScrollArea { background: transparent; }"
+        "QScrollBar:vertical { width: 6px; background: transparent; margin: 12px 2px; }"
+        "QScrollBar::handle:vertical { background: rgba(146,149,174,0.35); border-radius: 2px; "
+        "min-height: 30px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+
+    auto *content = new QWidget;
+    content->setAutoFillBackground(false);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    column->setSpacing(20);
+    column->addWidget(buildHeader(icon, title));
+    if (m_child)
+        column->addWidget(m_child);
+    column->addStretch();
+    m_scroll->setWidget(content);
+    // The card follows its content (a message shown under a field makes it taller).
+    content->installEventFilter(this);
+
+    connect(this, &QDialog::finished, this, &QObject::deleteLater);
+    if (parentWidget())
+        parentWidget()->installEventFilter(this);
+}
+
+AppDialogFrame::~AppDialogFrame()
+{
+    qApp->removeEventFilter(this);
+}
+
+QWidget *AppDialogFrame::buildHeader(const QIcon &icon, const QString &title)
+{
+    auto *header = new QWidget;
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    row->addWidget(new IconTile(icon));
+    auto *heading = new QLabel(title);
+    heading->setFont(uiFont(heading->font(), 18, QFont::Black));
+    heading->setWordWrap(true);
+    QPalette colours = heading->palette();
+    colours.setColor(QPalette::WindowText, AppTheme::of(this).textPrimary);
+    heading->setPalette(colours);
+    row->addWidget(heading, 1);
+    return header;
+}
+
+void AppDialogFrame::setVisible(bool visible)
+{
+    if (visible && parentWidget()) {
+        setGeometry(parentWidget()->rect());
+        raise();
+    }
+    QDialog::setVisible(visible);
+    if (visible) {
+        openFrames().append(this);
+        qApp->installEventFilter(this);
+        relayout();
+        if (!isAncestorOf(QApplication::focusWidget()))
+            focusFirstIn(m_scroll->widget(), this);
+    } else {
+        openFrames().removeAll(this);
+        qApp->removeEventFilter(this);
+    }
+}
+
+QRect AppDialogFrame::cardGeometry() const
+{
+    return m_card->geometry();
+}
+
+void AppDialogFrame::relayout()
+{
+    const int available = qMax(0, width() - 2 * kInsetH);
+    const int cardWidth = qMin(m_maxWidth, available > 0 ? available : width());
+    QWidget *content = m_scroll->widget();
+    const int contentHeight = content->hasHeightForWidth() ? content->heightForWidth(cardWidth)
+                                                           : content->sizeHint().height();
+    const int maxHeight = qMin(kMaxHeight, qMax(0, height() - 2 * kInsetV));
+    const int cardHeight = qMin(contentHeight + 2, maxHeight > 0 ? maxHeight : height());
+    m_card->setGeometry((width() - cardWidth) / 2, (height() - cardHeight) / 2, cardWidth,
+                        cardHeight);
+    m_scroll->setGeometry(m_card->rect().adjusted(1, 1, -1, -1));
+}
+
+bool AppDialogFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+        return false;
+    }
+    if (watched == m_scroll->widget() && event->type() == QEvent::LayoutRequest) {
+        QMetaObject::invokeMethod(this, &AppDialogFrame::relayout, Qt::QueuedConnection);
+        return false;
+    }
+    // Modal inside its window: keep the keyboard focus in the topmost open dialog.
+    if (event->type() == QEvent::FocusIn && isVisible() && openFrames().last() == this) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && widget->window() == window() && !isAncestorOf(widget) && widget != this) {
+            QMetaObject::invokeMethod(
+                this, [this] { focusFirstIn(m_scroll->widget(), this); },
+                Qt::QueuedConnection);
+        }
+    }
+    return false;
+}
+
+void AppDialogFrame::mousePressEvent(QMouseEvent *event)
+{
+    if (!m_card->geometry().contains(event->position().toPoint())) {
+        reject();
+        return;
+    }
+    QDialog::mousePressEvent(event);
+}
+
+void AppDialogFrame::paintEvent(QPaintEvent *)
+{
+    // The barrier that dims what lies under the dialog.
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 0, 0, 138));
+}
+
+void AppDialogFrame::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    relayout();
+}
+
+AppDialogFrame *topDialogOf(QWidget *context)
+{
+    if (!context)
+        return nullptr;
+    QWidget *window = context->window();
+    const auto &frames = openFrames();
+    for (auto it = frames.crbegin(); it != frames.crend(); ++it) {
+        if (*it && (*it)->isVisible() && (*it)->window() == window)
+            return *it;
+    }
+    return nullptr;
+}
+
+void closeDialog(QWidget *context)
+{
+    for (QWidget *w = context; w; w = w->parentWidget()) {
+        if (auto *dialog = qobject_cast<QDialog *>(w)) {
+            dialog->reject();
+            return;
+        }
+    }
+    if (AppDialogFrame *frame = topDialogOf(context))
+        frame->reject();
+}
+
+} // namespace zelvanor
