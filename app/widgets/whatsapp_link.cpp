@@ -55,14 +55,16 @@ QString supportWhatsappNumber()
 
 namespace {
 
-bool openAppLink(urlopener::UrlOpener &opener, const QString &message, const QString &phone)
+QCoro::Task<bool> openAppLink(urlopener::UrlOpener &opener, QString message, QString phone)
 {
     try {
         const QUrl url = QUrl::fromEncoded(whatsappAppLink(message, phone), QUrl::StrictMode);
-        return url.isValid() && opener.open(url);
+        if (!url.isValid())
+            co_return false;
+        co_return co_await opener.open(url);
     } catch (const std::exception &) {
         // Any trouble with the application link only leads to the web page.
-        return false;
+        co_return false;
     }
 }
 
@@ -71,11 +73,11 @@ bool openAppLink(urlopener::UrlOpener &opener, const QString &message, const QSt
 QCoro::Task<> openWhatsapp(QString message, QString phone)
 {
     urlopener::UrlOpener &opener = AppServices::urlOpener();
-    if (openAppLink(opener, message, phone))
+    if (co_await openAppLink(opener, message, phone))
         co_return;
     // The browser's answer is not examined; an exception reaches the caller.
-    opener.open(QUrl::fromEncoded(whatsappWebLink(message, phone, whatsappWebBase()),
-                                  QUrl::StrictMode));
+    co_await opener.open(
+        QUrl::fromEncoded(whatsappWebLink(message, phone, whatsappWebBase()), QUrl::StrictMode));
 }
 
 } // namespace zelvanor

@@ -4,11 +4,11 @@
 
 namespace zelvanor::urlopener {
 
-// Qt's desktop services: the freedesktop handlers on Linux.
+// Qt's desktop services: the freedesktop handlers on Linux, the shell on Windows.
 class DesktopUrlOpener : public UrlOpener
 {
 public:
-    bool open(const QUrl &url) override;
+    QCoro::Task<bool> open(QUrl url) override;
 };
 
 } // namespace zelvanor::urlopener

@@ -13,12 +13,12 @@ namespace zelvanor::testing {
 class RecordingUrlOpener : public urlopener::UrlOpener
 {
 public:
-    bool open(const QUrl &url) override
+    QCoro::Task<bool> open(QUrl url) override
     {
         opened.append(url);
         if (throwFor == url.scheme())
             throw std::runtime_error("cannot open");
-        return acceptedSchemes.contains(url.scheme());
+        co_return acceptedSchemes.contains(url.scheme());
     }
 
     QList<QUrl> opened;
