@@ -12,6 +12,7 @@ QString authErrorCodeName(AuthErrorCode code)
     case AuthErrorCode::EmailAlreadyInUse: return QStringLiteral("email-already-in-use");
     case AuthErrorCode::WeakPassword: return QStringLiteral("weak-password");
     case AuthErrorCode::NetworkRequestFailed: return QStringLiteral("network-request-failed");
+    case AuthErrorCode::UserNotFound: return QStringLiteral("user-not-found");
     case AuthErrorCode::Internal: return QStringLiteral("internal-error");
     }
     return QStringLiteral("internal-error");

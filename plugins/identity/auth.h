@@ -35,6 +35,7 @@ enum class AuthErrorCode {
     EmailAlreadyInUse,
     WeakPassword, // fewer than 6 characters
     NetworkRequestFailed,
+    UserNotFound, // console operations on an address no account has
     Internal,
 };
 
