@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "plugins/identity/auth_factory.h"
+#include "plugins/identity/engines/embedded/embedded_auth.h"
 
 #include <stdexcept>
 
@@ -12,9 +13,12 @@ namespace {
 class EngineFactory : public AuthFactory
 {
 public:
-    std::shared_ptr<Auth> create(const backend::AppConfig &) override
+    std::shared_ptr<Auth> create(const backend::AppConfig &config) override
     {
-        throw std::runtime_error("no identity engine is built yet");
+        if (config.options.usesEmbeddedEngines())
+            return std::make_shared<embedded::EmbeddedAuth>(
+                embedded::EmbeddedAuthOptions::forApp(config));
+        throw std::runtime_error("the hosted identity engine is not built into this program");
     }
 };
 
