@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "plugins/document_db/database_factory.h"
+#include "plugins/document_db/engines/sqlite/sqlite_engine.h"
 
 #include <stdexcept>
 
@@ -12,9 +13,12 @@ namespace {
 class EngineFactory : public DatabaseFactory
 {
 public:
-    std::shared_ptr<DatabaseEngine> create(const backend::AppConfig &) override
+    std::shared_ptr<DatabaseEngine> create(const backend::AppConfig &config) override
     {
-        throw std::runtime_error("no document database engine is built yet");
+        if (config.options.usesEmbeddedEngines())
+            return sqlite::SqliteEngine::forFile(backend::embeddedDatabaseFile(config.options));
+        throw std::runtime_error("the hosted document database engine is not built into this "
+                                 "program; leave the project id empty to use the embedded one");
     }
 };
 

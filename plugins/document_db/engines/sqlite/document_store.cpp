@@ -1,0 +1,353 @@
+#include "plugins/document_db/engines/sqlite/document_store.h"
+
+#include "plugins/document_db/engines/sqlite/document_transforms.h"
+#include "plugins/document_db/engines/sqlite/query_evaluation.h"
+#include "plugins/document_db/engines/sqlite/value_codec.h"
+#include "plugins/document_db/error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <chrono>
+
+namespace zelvanor::docdb::sqlite {
+
+namespace {
+
+constexpr qint64 kKeptChanges = 5000;
+
+[[noreturn]] void refuse(const QString &file, const QString &why)
+{
+    throw DbError(ErrorCode::FailedPrecondition,
+                  QStringLiteral("cannot use %1 as the database: %2").arg(file, why));
+}
+
+quint32 bigEndian(const QByteArray &bytes, int offset, int size)
+{
+    quint32 value = 0;
+    for (int i = 0; i < size; ++i)
+        value = (value << 8) | quint8(bytes[offset + i]);
+    return value;
+}
+
+// Looks at the file's header before SQLite does, so a foreign or cut-short file is refused
+// without SQLite ever writing to it.
+void checkFileHeader(const QString &file)
+{
+    const QFileInfo info(file);
+    if (!info.exists() || info.size() == 0)
+        return;
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        throw DbError(ErrorCode::Unavailable,
+                      QStringLiteral("cannot read the database file %1: %2").arg(file, in.errorString()));
+    const QByteArray header = in.read(100);
+    if (header.size() < 100 || !header.startsWith(QByteArrayView("SQLite format 3\0", 16)))
+        refuse(file, QStringLiteral("it is not an SQLite database"));
+    quint32 pageSize = bigEndian(header, 16, 2);
+    if (pageSize == 1)
+        pageSize = 65536;
+    const quint32 changeCounter = bigEndian(header, 24, 4);
+    const quint32 pageCount = bigEndian(header, 28, 4);
+    const quint32 validFor = bigEndian(header, 92, 4);
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) || info.size() % pageSize != 0 ||
+        (validFor == changeCounter && qint64(pageCount) * pageSize > info.size()))
+        refuse(file, QStringLiteral("the file is damaged or cut short"));
+}
+
+} // namespace
+
+struct DocumentStore::Statements
+{
+    explicit Statements(Connection &c)
+        : selectDocument(c, "SELECT data, update_seconds, update_nanos FROM docdb_documents "
+                            "WHERE parent = ?1 AND id = ?2"),
+          selectCollection(c, "SELECT id, data, update_seconds, update_nanos FROM docdb_documents "
+                              "WHERE parent = ?1"),
+          countCollection(c, "SELECT count(*) FROM docdb_documents WHERE parent = ?1"),
+          upsert(c, "INSERT OR REPLACE INTO docdb_documents "
+                    "(parent, id, data, update_seconds, update_nanos) VALUES (?1, ?2, ?3, ?4, ?5)"),
+          remove(c, "DELETE FROM docdb_documents WHERE parent = ?1 AND id = ?2"),
+          logChange(c, "INSERT INTO docdb_changes (parent, id) VALUES (?1, ?2)"),
+          changesSince(c, "SELECT seq, parent, id FROM docdb_changes WHERE seq > ?1 ORDER BY seq"),
+          seqRange(c, "SELECT coalesce(min(seq), 0), coalesce(max(seq), 0) FROM docdb_changes"),
+          prune(c, "DELETE FROM docdb_changes WHERE seq <= ?1")
+    {
+    }
+    Statement selectDocument;
+    Statement selectCollection;
+    Statement countCollection;
+    Statement upsert;
+    Statement remove;
+    Statement logChange;
+    Statement changesSince;
+    Statement seqRange;
+    Statement prune;
+};
+
+DocumentStore::DocumentStore(QString file) : m_file(std::move(file)) {}
+
+DocumentStore::~DocumentStore()
+{
+    m_statements.reset();
+    m_connection.close();
+}
+
+void DocumentStore::open()
+{
+    checkFileHeader(m_file);
+    if (!QDir().mkpath(QFileInfo(m_file).absolutePath()))
+        throw DbError(ErrorCode::Unavailable,
+                      QStringLiteral("cannot create the folder of ") + m_file);
+    m_connection.open(m_file, true);
+    sqlite3_busy_timeout(m_connection.handle(), 10000);
+    refuseForeignFile();
+    m_connection.execute("PRAGMA journal_mode = WAL");
+    m_connection.execute("PRAGMA synchronous = FULL");
+    createSchema();
+    m_statements = std::make_unique<Statements>(m_connection);
+    skipChanges();
+    m_dataVersion = m_connection.integerPragma("PRAGMA data_version");
+}
+
+void DocumentStore::refuseForeignFile()
+{
+    // Reads only: nothing is written until the file is known to be ours or empty.
+    const qint64 applicationId = m_connection.integerPragma("PRAGMA application_id");
+    const qint64 tables = m_connection.integerPragma("SELECT count(*) FROM sqlite_master");
+    if (applicationId != kApplicationId && (applicationId != 0 || tables != 0))
+        refuse(m_file, QStringLiteral("it belongs to another application"));
+}
+
+void DocumentStore::createSchema()
+{
+    Transaction transaction(m_connection, Transaction::Kind::Write);
+    refuseForeignFile(); // another process may have claimed the file meanwhile
+    if (m_connection.integerPragma("PRAGMA application_id") == 0)
+        m_connection.execute("PRAGMA application_id = 1514952270");
+    m_connection.execute("CREATE TABLE IF NOT EXISTS zelvanor_meta (key TEXT PRIMARY KEY, value)");
+    qint64 version = 0;
+    {
+        Statement select(m_connection,
+                         "SELECT value FROM zelvanor_meta WHERE key = 'docdb_schema'");
+        if (select.step())
+            version = select.columnInteger(0);
+    }
+    if (version > kSchemaVersion)
+        refuse(m_file, QStringLiteral("it was written by a newer version of the program"));
+    if (version == 0) {
+        m_connection.execute(
+            "CREATE TABLE docdb_documents ("
+            " parent TEXT NOT NULL, id TEXT NOT NULL, data BLOB NOT NULL,"
+            " update_seconds INTEGER NOT NULL, update_nanos INTEGER NOT NULL,"
+            " PRIMARY KEY (parent, id)) WITHOUT ROWID");
+        m_connection.execute("CREATE TABLE docdb_changes ("
+                             " seq INTEGER PRIMARY KEY, parent TEXT NOT NULL, id TEXT NOT NULL)");
+        Statement insert(m_connection,
+                         "INSERT INTO zelvanor_meta (key, value) VALUES ('docdb_schema', ?1)");
+        insert.bind(1, kSchemaVersion).run();
+    }
+    transaction.commit();
+}
+
+std::optional<DocumentSnapshot> DocumentStore::read(const Path &document)
+{
+    StatementUse select(m_statements->selectDocument);
+    select->bind(1, document.parent().toString()).bind(2, document.lastSegment());
+    if (!select->step())
+        return std::nullopt;
+    DocumentSnapshot snapshot{document, true, decodeDocument(select->columnBlobView(0)),
+                              Timestamp{select->columnInteger(1), qint32(select->columnInteger(2))}};
+    return snapshot;
+}
+
+DocumentSnapshot DocumentStore::get(const Path &document)
+{
+    if (!document.isDocument())
+        throw DbError(ErrorCode::InvalidArgument,
+                      QStringLiteral("\"%1\" is not a document path").arg(document.toString()));
+    if (auto snapshot = read(document))
+        return std::move(*snapshot);
+    return DocumentSnapshot{document, false, {}, {}};
+}
+
+namespace {
+
+// The filters and ordered fields a stored document must pass, read straight from its bytes.
+struct FieldTests
+{
+    explicit FieldTests(const QuerySpec &query)
+    {
+        for (const FieldFilter &filter : query.filters)
+            filters.append({filter.field.toUtf8(), filter.value});
+        for (const OrderBy &order : query.orderBy)
+            ordered.append(order.field.toUtf8());
+    }
+    bool pass(QByteArrayView bytes) const
+    {
+        for (const auto &[name, value] : filters) {
+            const std::optional<Value> stored = decodeField(bytes, name);
+            if (!stored || Value::compare(*stored, value) != 0)
+                return false;
+        }
+        for (const QByteArray &name : ordered) {
+            if (!decodeField(bytes, name))
+                return false;
+        }
+        return true;
+    }
+    bool empty() const { return filters.isEmpty() && ordered.isEmpty(); }
+
+    QList<std::pair<QByteArray, Value>> filters;
+    QList<QByteArray> ordered;
+};
+
+} // namespace
+
+QList<DocumentSnapshot> DocumentStore::query(const QuerySpec &query)
+{
+    validateQuery(query);
+    const FieldTests tests(query);
+    StatementUse select(m_statements->selectCollection);
+    select->bind(1, query.collection.toString());
+    QList<DocumentSnapshot> documents;
+    while (select->step()) {
+        const QByteArray bytes = select->columnBlobView(1);
+        if (!tests.pass(bytes))
+            continue;
+        documents.append(DocumentSnapshot{
+            query.collection.child(select->columnText(0)), true, decodeDocument(bytes),
+            Timestamp{select->columnInteger(2), qint32(select->columnInteger(3))}});
+    }
+    sortAndLimit(query, documents);
+    return documents;
+}
+
+qint64 DocumentStore::count(const QuerySpec &query)
+{
+    validateQuery(query);
+    const FieldTests tests(query);
+    qint64 count = 0;
+    if (tests.empty()) {
+        StatementUse select(m_statements->countCollection);
+        select->bind(1, query.collection.toString());
+        count = select->step() ? select->columnInteger(0) : 0;
+    } else {
+        StatementUse select(m_statements->selectCollection);
+        select->bind(1, query.collection.toString());
+        while (select->step())
+            count += tests.pass(select->columnBlobView(1)) ? 1 : 0;
+    }
+    return query.limit ? std::min(count, *query.limit) : count;
+}
+
+Timestamp DocumentStore::nextCommitTime()
+{
+    const qint64 nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count();
+    Timestamp time{nanos / 1000000000, qint32(nanos % 1000000000)};
+    if (time <= m_lastCommitTime) {
+        time = m_lastCommitTime;
+        if (++time.nanos == 1000000000) {
+            time.nanos = 0;
+            ++time.seconds;
+        }
+    }
+    return time;
+}
+
+void DocumentStore::commit(const QList<Write> &writes)
+{
+    validateWrites(writes);
+    Transaction transaction(m_connection, Transaction::Kind::Write);
+    const Timestamp time = nextCommitTime();
+    // Later writes of one batch see the earlier ones.
+    QHash<QString, std::optional<Map>> pending;
+    QList<Path> touched;
+    for (const Write &write : writes) {
+        const QString key = write.document.toString();
+        auto it = pending.find(key);
+        if (it == pending.end()) {
+            std::optional<Map> current;
+            if (writeReadsCurrent(write)) {
+                if (auto stored = read(write.document))
+                    current = std::move(stored->data);
+            }
+            it = pending.insert(key, std::move(current));
+            touched.append(write.document);
+        }
+        it.value() = applyWrite(write, it.value(), time);
+    }
+    for (const Path &path : touched) {
+        const std::optional<Map> &document = pending.value(path.toString());
+        const QString parent = path.parent().toString();
+        if (document) {
+            StatementUse upsert(m_statements->upsert);
+            upsert->bind(1, parent).bind(2, path.lastSegment()).bindBlob(3, encodeDocument(*document));
+            upsert->bind(4, time.seconds).bind(5, qint64(time.nanos)).run();
+        } else {
+            StatementUse remove(m_statements->remove);
+            remove->bind(1, parent).bind(2, path.lastSegment()).run();
+        }
+        StatementUse log(m_statements->logChange);
+        log->bind(1, parent).bind(2, path.lastSegment()).run();
+    }
+    if (++m_commits % 500 == 0) {
+        const qint64 last = sqlite3_last_insert_rowid(m_connection.handle());
+        StatementUse prune(m_statements->prune);
+        prune->bind(1, last - kKeptChanges).run();
+    }
+    transaction.commit();
+    m_lastCommitTime = time;
+}
+
+bool DocumentStore::othersCommitted()
+{
+    const qint64 version = m_connection.integerPragma("PRAGMA data_version");
+    const bool changed = version != m_dataVersion;
+    m_dataVersion = version;
+    return changed;
+}
+
+ChangedDocuments DocumentStore::takeChanges()
+{
+    ChangedDocuments changes;
+    StatementUse range(m_statements->seqRange);
+    range->step();
+    const qint64 first = range->columnInteger(0);
+    const qint64 last = range->columnInteger(1);
+    if (last <= m_lastSeq)
+        return changes;
+    if (first > m_lastSeq + 1) {
+        changes.everything = true;
+        m_lastSeq = last;
+        return changes;
+    }
+    StatementUse select(m_statements->changesSince);
+    select->bind(1, m_lastSeq);
+    QSet<QString> seen;
+    while (select->step()) {
+        m_lastSeq = select->columnInteger(0);
+        const QString parent = select->columnText(1);
+        const QString id = select->columnText(2);
+        const QString key = parent + QLatin1Char('/') + id;
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        changes.documents.append(Path::fromSegments(key.split(QLatin1Char('/'))));
+    }
+    return changes;
+}
+
+void DocumentStore::skipChanges()
+{
+    StatementUse range(m_statements->seqRange);
+    range->step();
+    m_lastSeq = range->columnInteger(1);
+}
+
+} // namespace zelvanor::docdb::sqlite

@@ -1,0 +1,260 @@
+#include "plugins/document_db/engines/sqlite/listener_registry.h"
+
+#include "plugins/document_db/engines/sqlite/document_store.h"
+#include "plugins/document_db/engines/sqlite/query_evaluation.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace zelvanor::docdb::sqlite {
+
+struct ListenerRegistry::QueryState
+{
+    QuerySpec spec;
+    std::shared_ptr<QueryDelivery> delivery;
+    QList<DocumentSnapshot> documents; // the current result, in order
+    QHash<QString, DocumentSnapshot> members; // the same documents by id
+};
+
+struct ListenerRegistry::DocumentState
+{
+    Path path;
+    std::shared_ptr<DocumentDelivery> delivery;
+    bool exists = false;
+    Timestamp updateTime;
+};
+
+namespace {
+
+qsizetype insertionIndex(const QuerySpec &spec, const QList<DocumentSnapshot> &documents,
+                         const DocumentSnapshot &document)
+{
+    const auto it = std::lower_bound(documents.cbegin(), documents.cend(), document,
+                                     [&](const DocumentSnapshot &a, const DocumentSnapshot &b) {
+                                         return compareInQuery(spec, a, b) < 0;
+                                     });
+    return it - documents.cbegin();
+}
+
+qsizetype indexOfId(const QList<DocumentSnapshot> &documents, const QString &id, qsizetype hint)
+{
+    if (hint < documents.size() && documents[hint].id() == id)
+        return hint;
+    for (qsizetype i = 0; i < documents.size(); ++i) {
+        if (documents[i].id() == id)
+            return i;
+    }
+    return -1;
+}
+
+// The changes that turn `old` into `fresh`, each index counted after the changes before it.
+QList<DocumentChange> diffResults(const QList<DocumentSnapshot> &old,
+                                  const QList<DocumentSnapshot> &fresh)
+{
+    QSet<QString> freshIds;
+    for (const DocumentSnapshot &document : fresh)
+        freshIds.insert(document.id());
+    QList<DocumentChange> changes;
+    QList<DocumentSnapshot> work;
+    for (const DocumentSnapshot &document : old) {
+        if (freshIds.contains(document.id()))
+            work.append(document);
+        else
+            changes.append({DocumentChange::Type::Removed, document, int(work.size()), -1});
+    }
+    for (qsizetype i = 0; i < fresh.size(); ++i) {
+        const DocumentSnapshot &document = fresh[i];
+        const qsizetype j = indexOfId(work, document.id(), i);
+        if (j < 0) {
+            work.insert(i, document);
+            changes.append({DocumentChange::Type::Added, document, -1, int(i)});
+        } else if (j != i || work[j].updateTime != document.updateTime) {
+            work.removeAt(j);
+            work.insert(i, document);
+            changes.append({DocumentChange::Type::Modified, document, int(j), int(i)});
+        }
+    }
+    return changes;
+}
+
+} // namespace
+
+ListenerRegistry::ListenerRegistry() = default;
+ListenerRegistry::~ListenerRegistry() = default;
+
+void ListenerRegistry::addQuery(quint64 id, QuerySpec query,
+                                std::shared_ptr<QueryDelivery> delivery, DocumentStore &store)
+{
+    try {
+        Transaction read(store.connection(), Transaction::Kind::Read);
+        if (isEmpty())
+            store.skipChanges();
+        auto state = std::make_unique<QueryState>();
+        state->spec = std::move(query);
+        state->delivery = delivery;
+        state->documents = store.query(state->spec);
+        read.commit();
+        QuerySnapshot snapshot{state->documents, {}};
+        snapshot.changes.reserve(state->documents.size());
+        state->members.reserve(state->documents.size());
+        for (qsizetype i = 0; i < state->documents.size(); ++i) {
+            const DocumentSnapshot &document = state->documents[i];
+            state->members.insert(document.id(), document);
+            snapshot.changes.append({DocumentChange::Type::Added, document, -1, int(i)});
+        }
+        QueryDelivery::deliver(state->delivery, std::move(snapshot));
+        m_queries[id] = std::move(state);
+    } catch (const DbError &error) {
+        QueryDelivery::fail(delivery, error);
+    }
+}
+
+void ListenerRegistry::addDocument(quint64 id, Path document,
+                                   std::shared_ptr<DocumentDelivery> delivery,
+                                   DocumentStore &store)
+{
+    try {
+        if (isEmpty())
+            store.skipChanges();
+        DocumentSnapshot snapshot = store.get(document);
+        auto state = std::make_unique<DocumentState>();
+        state->path = std::move(document);
+        state->delivery = delivery;
+        state->exists = snapshot.exists;
+        state->updateTime = snapshot.updateTime;
+        DocumentDelivery::deliver(state->delivery, std::move(snapshot));
+        m_documents[id] = std::move(state);
+    } catch (const DbError &error) {
+        DocumentDelivery::fail(delivery, error);
+    }
+}
+
+void ListenerRegistry::remove(quint64 id)
+{
+    m_queries.erase(id);
+    m_documents.erase(id);
+}
+
+void ListenerRegistry::refresh(DocumentStore &store)
+{
+    if (isEmpty()) {
+        store.skipChanges();
+        return;
+    }
+    try {
+        Transaction read(store.connection(), Transaction::Kind::Read);
+        const ChangedDocuments changes = store.takeChanges();
+        if (!changes.everything && changes.documents.isEmpty())
+            return;
+        QHash<QString, DocumentSnapshot> fetched;
+        auto fetch = [&](const Path &path) -> const DocumentSnapshot & {
+            const QString key = path.toString();
+            auto it = fetched.find(key);
+            if (it == fetched.end())
+                it = fetched.insert(key, store.get(path));
+            return it.value();
+        };
+        for (auto &[id, state] : m_queries) {
+            QList<DocumentSnapshot> changed;
+            for (const Path &path : changes.documents) {
+                if (path.isDirectChildOf(state->spec.collection))
+                    changed.append(fetch(path));
+            }
+            if (changes.everything || !changed.isEmpty())
+                refreshQuery(*state, changed, store, changes.everything);
+        }
+        for (auto &[id, state] : m_documents) {
+            if (!changes.everything && !changes.documents.contains(state->path))
+                continue;
+            const DocumentSnapshot &snapshot = fetch(state->path);
+            if (snapshot.exists == state->exists && snapshot.updateTime == state->updateTime)
+                continue;
+            state->exists = snapshot.exists;
+            state->updateTime = snapshot.updateTime;
+            DocumentDelivery::deliver(state->delivery, snapshot);
+        }
+        read.commit();
+    } catch (const DbError &error) {
+        failAll(error);
+    }
+}
+
+void ListenerRegistry::refreshQuery(QueryState &state, const QList<DocumentSnapshot> &changed,
+                                    DocumentStore &store, bool everything)
+{
+    if (state.spec.limit) {
+        // A limited result can pull in documents that were outside it: ask again.
+        QList<DocumentSnapshot> fresh = store.query(state.spec);
+        QList<DocumentChange> changes = diffResults(state.documents, fresh);
+        if (changes.isEmpty())
+            return;
+        state.documents = std::move(fresh);
+        state.members.clear();
+        for (const DocumentSnapshot &document : std::as_const(state.documents))
+            state.members.insert(document.id(), document);
+        QueryDelivery::deliver(state.delivery, QuerySnapshot{state.documents, std::move(changes)});
+        return;
+    }
+    QList<DocumentSnapshot> candidates = changed;
+    if (everything) {
+        candidates.clear();
+        const QList<DocumentSnapshot> fresh = store.query(state.spec);
+        QSet<QString> freshIds;
+        for (const DocumentSnapshot &document : fresh) {
+            freshIds.insert(document.id());
+            const auto old = state.members.constFind(document.id());
+            if (old == state.members.cend() || old->updateTime != document.updateTime)
+                candidates.append(document);
+        }
+        for (const DocumentSnapshot &document : std::as_const(state.documents)) {
+            if (!freshIds.contains(document.id()))
+                candidates.append(DocumentSnapshot{document.path, false, {}, {}});
+        }
+    }
+    QList<DocumentChange> changes;
+    for (const DocumentSnapshot &document : std::as_const(candidates)) {
+        const QString id = document.id();
+        const auto old = state.members.constFind(id);
+        const bool wasIn = old != state.members.cend();
+        const bool isIn = document.exists && matchesQuery(state.spec, document.data);
+        if (!wasIn && !isIn)
+            continue;
+        if (wasIn && isIn && old->updateTime == document.updateTime)
+            continue;
+        int oldIndex = -1;
+        DocumentSnapshot previous;
+        if (wasIn) {
+            previous = old.value();
+            oldIndex = int(indexOfId(state.documents,
+                                     id, insertionIndex(state.spec, state.documents, previous)));
+            state.documents.removeAt(oldIndex);
+        }
+        int newIndex = -1;
+        if (isIn) {
+            newIndex = int(insertionIndex(state.spec, state.documents, document));
+            state.documents.insert(newIndex, document);
+            state.members.insert(id, document);
+        } else {
+            state.members.remove(id);
+        }
+        const auto type = !wasIn ? DocumentChange::Type::Added
+                                 : (isIn ? DocumentChange::Type::Modified
+                                         : DocumentChange::Type::Removed);
+        changes.append({type, isIn ? document : previous, oldIndex, newIndex});
+    }
+    if (!changes.isEmpty())
+        QueryDelivery::deliver(state.delivery, QuerySnapshot{state.documents, std::move(changes)});
+}
+
+void ListenerRegistry::failAll(const DbError &error)
+{
+    for (auto &[id, state] : m_queries)
+        QueryDelivery::fail(state->delivery, error);
+    for (auto &[id, state] : m_documents)
+        DocumentDelivery::fail(state->delivery, error);
+    m_queries.clear();
+    m_documents.clear();
+}
+
+} // namespace zelvanor::docdb::sqlite

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "plugins/document_db/engines/sqlite/listener_delivery.h"
+
+#include <QHash>
+#include <QList>
+
+#include <map>
+#include <memory>
+
+namespace zelvanor::docdb::sqlite {
+
+class DocumentStore;
+
+// The live listeners of one engine, on its worker thread. Each query listener keeps its current
+// result, so a commit costs only the documents it changed.
+class ListenerRegistry
+{
+public:
+    ListenerRegistry();
+    ~ListenerRegistry();
+
+    bool isEmpty() const { return m_queries.empty() && m_documents.empty(); }
+
+    // Delivers the current result at once.
+    void addQuery(quint64 id, QuerySpec query, std::shared_ptr<QueryDelivery> delivery,
+                  DocumentStore &store);
+    void addDocument(quint64 id, Path document, std::shared_ptr<DocumentDelivery> delivery,
+                     DocumentStore &store);
+    void remove(quint64 id);
+
+    // Brings every listener up to date with the changes logged since the previous refresh.
+    void refresh(DocumentStore &store);
+    // Every listener hears the error and stops.
+    void failAll(const DbError &error);
+
+private:
+    struct QueryState;
+    struct DocumentState;
+
+    void refreshQuery(QueryState &state, const QList<DocumentSnapshot> &changed,
+                      DocumentStore &store, bool everything);
+
+    std::map<quint64, std::unique_ptr<QueryState>> m_queries;
+    std::map<quint64, std::unique_ptr<DocumentState>> m_documents;
+};
+
+} // namespace zelvanor::docdb::sqlite

@@ -1,0 +1,123 @@
+#include "plugins/document_db/engines/sqlite/query_evaluation.h"
+
+#include "plugins/document_db/error.h"
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace zelvanor::docdb::sqlite {
+
+namespace {
+
+[[noreturn]] void invalid(const QString &message)
+{
+    throw DbError(ErrorCode::InvalidArgument, message);
+}
+
+bool holdsSentinel(const Value &value)
+{
+    if (value.isSentinel())
+        return true;
+    if (value.isArray())
+        return std::any_of(value.arrayValue().cbegin(), value.arrayValue().cend(), holdsSentinel);
+    if (value.isMap())
+        return std::any_of(value.mapValue().cbegin(), value.mapValue().cend(), holdsSentinel);
+    return false;
+}
+
+bool idsDescending(const QuerySpec &query)
+{
+    return !query.orderBy.isEmpty() && query.orderBy.last().direction == Direction::Descending;
+}
+
+} // namespace
+
+void validateQuery(const QuerySpec &query)
+{
+    if (!query.collection.isCollection())
+        invalid(QStringLiteral("\"%1\" is not a collection path").arg(query.collection.toString()));
+    for (const FieldFilter &filter : query.filters) {
+        if (filter.field.isEmpty())
+            invalid(QStringLiteral("a filter needs a field name"));
+        if (holdsSentinel(filter.value))
+            invalid(QStringLiteral("a filter cannot compare with ") + filter.value.debugString());
+    }
+    for (const OrderBy &order : query.orderBy) {
+        if (order.field.isEmpty())
+            invalid(QStringLiteral("an ordering needs a field name"));
+    }
+    if (query.limit && *query.limit < 0)
+        invalid(QStringLiteral("a query's limit must not be negative"));
+}
+
+bool matchesQuery(const QuerySpec &query, const Map &data)
+{
+    for (const FieldFilter &filter : query.filters) {
+        const auto it = data.constFind(filter.field);
+        if (it == data.cend() || Value::compare(it.value(), filter.value) != 0)
+            return false;
+    }
+    for (const OrderBy &order : query.orderBy) {
+        if (!data.contains(order.field))
+            return false;
+    }
+    return true;
+}
+
+int compareInQuery(const QuerySpec &query, const DocumentSnapshot &a, const DocumentSnapshot &b)
+{
+    for (const OrderBy &order : query.orderBy) {
+        const auto x = a.data.constFind(order.field);
+        const auto y = b.data.constFind(order.field);
+        // Both are present in a result; guard anyway so a stray document sorts first.
+        const bool hasX = x != a.data.cend();
+        const bool hasY = y != b.data.cend();
+        int c = hasX && hasY ? Value::compare(x.value(), y.value()) : int(hasX) - int(hasY);
+        if (order.direction == Direction::Descending)
+            c = -c;
+        if (c != 0)
+            return c;
+    }
+    const int c = a.id().compare(b.id());
+    const int sign = c < 0 ? -1 : (c > 0 ? 1 : 0);
+    return idsDescending(query) ? -sign : sign;
+}
+
+void sortAndLimit(const QuerySpec &query, QList<DocumentSnapshot> &documents)
+{
+    const qsizetype count = documents.size();
+    const qsizetype keep = query.limit ? std::min<qsizetype>(count, *query.limit) : count;
+    // Pull the ordered fields out once: comparing them beats map look-ups in every comparison.
+    const qsizetype fields = query.orderBy.size();
+    std::vector<Value> keys(size_t(count * fields));
+    for (qsizetype i = 0; i < count; ++i) {
+        for (qsizetype f = 0; f < fields; ++f)
+            keys[size_t(i * fields + f)] = documents[i].data.value(query.orderBy[f].field);
+    }
+    std::vector<qsizetype> order(static_cast<size_t>(count));
+    std::iota(order.begin(), order.end(), 0);
+    const bool descendingIds = idsDescending(query);
+    auto less = [&](qsizetype i, qsizetype j) {
+        for (qsizetype f = 0; f < fields; ++f) {
+            int c = Value::compare(keys[size_t(i * fields + f)], keys[size_t(j * fields + f)]);
+            if (query.orderBy[f].direction == Direction::Descending)
+                c = -c;
+            if (c != 0)
+                return c < 0;
+        }
+        const int c = documents[i].id().compare(documents[j].id());
+        return descendingIds ? c > 0 : c < 0;
+    };
+    if (keep < count)
+        std::partial_sort(order.begin(), order.begin() + keep, order.end(), less);
+    else
+        std::sort(order.begin(), order.end(), less);
+    QList<DocumentSnapshot> sorted;
+    sorted.reserve(keep);
+    for (qsizetype i = 0; i < keep; ++i)
+        sorted.append(std::move(documents[order[size_t(i)]]));
+    documents = std::move(sorted);
+}
+
+} // namespace zelvanor::docdb::sqlite

@@ -1,0 +1,168 @@
+#include "plugins/document_db/engines/sqlite/sqlite_engine.h"
+
+#include "plugins/document_db/engines/sqlite/engine_worker.h"
+
+#include <QCoro/QCoroFuture>
+#include <QDir>
+#include <QFileInfo>
+#include <QFuture>
+#include <QPromise>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <variant>
+
+namespace zelvanor::docdb::sqlite {
+
+namespace {
+
+// A job's result or its failure, carried through a QFuture.
+template<typename T>
+struct Outcome
+{
+    T value{};
+    std::exception_ptr error;
+};
+
+template<typename T, typename Work>
+QFuture<Outcome<T>> submit(EngineWorker &worker, Work work)
+{
+    auto promise = std::make_shared<QPromise<Outcome<T>>>();
+    QFuture<Outcome<T>> future = promise->future();
+    promise->start();
+    worker.post([promise, work = std::move(work)](EngineWorker &w) mutable {
+        Outcome<T> outcome;
+        try {
+            if constexpr (std::is_same_v<T, std::monostate>)
+                work(w);
+            else
+                outcome.value = work(w);
+        } catch (...) {
+            outcome.error = std::current_exception();
+        }
+        promise->addResult(std::move(outcome));
+        promise->finish();
+    });
+    return future;
+}
+
+// Free coroutines: they touch no engine after resuming, so an engine may go away meanwhile.
+template<typename T>
+QCoro::Task<T> awaitValue(QFuture<Outcome<T>> future)
+{
+    Outcome<T> outcome = co_await future;
+    if (outcome.error)
+        std::rethrow_exception(outcome.error);
+    co_return std::move(outcome.value);
+}
+
+QCoro::Task<void> awaitDone(QFuture<Outcome<std::monostate>> future)
+{
+    const Outcome<std::monostate> outcome = co_await future;
+    if (outcome.error)
+        std::rethrow_exception(outcome.error);
+}
+
+quint64 nextListenerId()
+{
+    static std::atomic<quint64> next{1};
+    return next++;
+}
+
+template<typename Delivery>
+Subscription subscription(const std::shared_ptr<EngineWorker> &worker,
+                          const std::shared_ptr<Delivery> &delivery, quint64 id)
+{
+    std::weak_ptr<EngineWorker> weakWorker = worker;
+    return Subscription([weakWorker, delivery, id] {
+        delivery->deactivate();
+        if (auto worker = weakWorker.lock())
+            worker->post([id](EngineWorker &w) { w.listeners().remove(id); });
+    });
+}
+
+} // namespace
+
+SqliteEngine::SqliteEngine(const QString &file) : m_worker(std::make_shared<EngineWorker>(file)) {}
+
+SqliteEngine::~SqliteEngine() = default;
+
+std::shared_ptr<SqliteEngine> SqliteEngine::forFile(const QString &file)
+{
+    static std::mutex mutex;
+    static std::map<QString, std::weak_ptr<SqliteEngine>> engines;
+    const QString key = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+    std::lock_guard lock(mutex);
+    if (auto engine = engines[key].lock())
+        return engine;
+    auto engine = std::make_shared<SqliteEngine>(key);
+    engines[key] = engine;
+    return engine;
+}
+
+QCoro::Task<DocumentSnapshot> SqliteEngine::getDocument(Path document)
+{
+    return awaitValue(submit<DocumentSnapshot>(
+        *m_worker, [document](EngineWorker &w) { return w.store().get(document); }));
+}
+
+QCoro::Task<QuerySnapshot> SqliteEngine::runQuery(QuerySpec query)
+{
+    return awaitValue(submit<QuerySnapshot>(*m_worker, [query](EngineWorker &w) {
+        QuerySnapshot snapshot;
+        snapshot.documents = w.store().query(query);
+        snapshot.changes.reserve(snapshot.documents.size());
+        for (qsizetype i = 0; i < snapshot.documents.size(); ++i)
+            snapshot.changes.append(
+                {DocumentChange::Type::Added, snapshot.documents[i], -1, int(i)});
+        return snapshot;
+    }));
+}
+
+QCoro::Task<qint64> SqliteEngine::runCount(QuerySpec query)
+{
+    return awaitValue(submit<qint64>(
+        *m_worker, [query](EngineWorker &w) { return w.store().count(query); }));
+}
+
+QCoro::Task<void> SqliteEngine::commit(QList<Write> writes)
+{
+    return awaitDone(submit<std::monostate>(*m_worker, [writes](EngineWorker &w) {
+        w.store().commit(writes);
+        // Listeners hear of the commit before the committer resumes.
+        w.listeners().refresh(w.store());
+    }));
+}
+
+Subscription SqliteEngine::listenQuery(QuerySpec query, QueryListener onNext,
+                                       ErrorListener onError)
+{
+    auto delivery = std::make_shared<QueryDelivery>(std::move(onNext), std::move(onError));
+    const quint64 id = nextListenerId();
+    m_worker->post([id, query = std::move(query), delivery](EngineWorker &w) mutable {
+        try {
+            w.listeners().addQuery(id, std::move(query), delivery, w.store());
+        } catch (const DbError &error) {
+            QueryDelivery::fail(delivery, error);
+        }
+    });
+    return subscription(m_worker, delivery, id);
+}
+
+Subscription SqliteEngine::listenDocument(Path document, DocumentListener onNext,
+                                          ErrorListener onError)
+{
+    auto delivery = std::make_shared<DocumentDelivery>(std::move(onNext), std::move(onError));
+    const quint64 id = nextListenerId();
+    m_worker->post([id, document = std::move(document), delivery](EngineWorker &w) mutable {
+        try {
+            w.listeners().addDocument(id, std::move(document), delivery, w.store());
+        } catch (const DbError &error) {
+            DocumentDelivery::fail(delivery, error);
+        }
+    });
+    return subscription(m_worker, delivery, id);
+}
+
+} // namespace zelvanor::docdb::sqlite

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "plugins/document_db/database_engine.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace zelvanor::docdb::sqlite {
+
+class EngineWorker;
+
+// The embedded engine: documents in one SQLite file, all I/O on a worker thread of its own.
+class SqliteEngine : public DatabaseEngine
+{
+public:
+    // Opens the file on the worker; when it cannot be used, every operation fails with the
+    // reason (and the file is left as it was).
+    explicit SqliteEngine(const QString &file);
+    ~SqliteEngine() override;
+
+    // One engine per file in a process, so every backend app on the file sees the same
+    // documents and listeners at once.
+    static std::shared_ptr<SqliteEngine> forFile(const QString &file);
+
+    QCoro::Task<DocumentSnapshot> getDocument(Path document) override;
+    QCoro::Task<QuerySnapshot> runQuery(QuerySpec query) override;
+    QCoro::Task<qint64> runCount(QuerySpec query) override;
+    QCoro::Task<void> commit(QList<Write> writes) override;
+
+    Subscription listenQuery(QuerySpec query, QueryListener onNext, ErrorListener onError) override;
+    Subscription listenDocument(Path document, DocumentListener onNext,
+                                ErrorListener onError) override;
+
+private:
+    std::shared_ptr<EngineWorker> m_worker;
+};
+
+} // namespace zelvanor::docdb::sqlite

@@ -1,0 +1,282 @@
+#include "plugins/document_db/engines/sqlite/value_codec.h"
+
+#include "plugins/document_db/error.h"
+
+#include <cstring>
+
+namespace zelvanor::docdb::sqlite {
+
+namespace {
+
+enum Tag : quint8 {
+    TagNull,
+    TagFalse,
+    TagTrue,
+    TagInteger,
+    TagDouble,
+    TagTimestamp,
+    TagString,
+    TagBytes,
+    TagArray,
+    TagMap,
+};
+
+void putVarint(QByteArray &out, quint64 value)
+{
+    char buffer[10];
+    int n = 0;
+    while (value >= 0x80) {
+        buffer[n++] = char((value & 0x7f) | 0x80);
+        value >>= 7;
+    }
+    buffer[n++] = char(value);
+    out.append(buffer, n);
+}
+
+quint64 zigzag(qint64 value)
+{
+    return (quint64(value) << 1) ^ quint64(value >> 63);
+}
+
+qint64 unzigzag(quint64 value)
+{
+    return qint64(value >> 1) ^ -qint64(value & 1);
+}
+
+void putBytes(QByteArray &out, const char *data, qsizetype size)
+{
+    putVarint(out, quint64(size));
+    out.append(data, size);
+}
+
+void encodeValue(QByteArray &out, const Value &value);
+
+void encodeMapBody(QByteArray &out, const Map &map)
+{
+    putVarint(out, quint64(map.size()));
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        const QByteArray key = it.key().toUtf8();
+        putBytes(out, key.constData(), key.size());
+        encodeValue(out, it.value());
+    }
+}
+
+// Writes a container with its byte length in front.
+template<typename Body>
+void encodeContainer(QByteArray &out, Tag tag, Body body)
+{
+    out.append(char(tag));
+    QByteArray inner;
+    body(inner);
+    putBytes(out, inner.constData(), inner.size());
+}
+
+void encodeValue(QByteArray &out, const Value &value)
+{
+    switch (value.kind()) {
+    case Value::Kind::Null: out.append(char(TagNull)); return;
+    case Value::Kind::Boolean: out.append(char(value.booleanValue() ? TagTrue : TagFalse)); return;
+    case Value::Kind::Integer:
+        out.append(char(TagInteger));
+        putVarint(out, zigzag(value.integerValue()));
+        return;
+    case Value::Kind::Double: {
+        out.append(char(TagDouble));
+        const double d = value.doubleValue();
+        char raw[8];
+        std::memcpy(raw, &d, 8);
+        out.append(raw, 8);
+        return;
+    }
+    case Value::Kind::Timestamp:
+        out.append(char(TagTimestamp));
+        putVarint(out, zigzag(value.timestampValue().seconds));
+        putVarint(out, quint64(quint32(value.timestampValue().nanos)));
+        return;
+    case Value::Kind::String: {
+        out.append(char(TagString));
+        const QByteArray utf8 = value.stringValue().toUtf8();
+        putBytes(out, utf8.constData(), utf8.size());
+        return;
+    }
+    case Value::Kind::Bytes:
+        out.append(char(TagBytes));
+        putBytes(out, value.bytesValue().constData(), value.bytesValue().size());
+        return;
+    case Value::Kind::Array:
+        encodeContainer(out, TagArray, [&](QByteArray &inner) {
+            putVarint(inner, quint64(value.arrayValue().size()));
+            for (const Value &element : value.arrayValue())
+                encodeValue(inner, element);
+        });
+        return;
+    case Value::Kind::Map:
+        encodeContainer(out, TagMap, [&](QByteArray &inner) { encodeMapBody(inner, value.mapValue()); });
+        return;
+    default:
+        throw DbError(ErrorCode::InvalidArgument,
+                      QStringLiteral("a value of this kind cannot be stored: ") + value.debugString());
+    }
+}
+
+[[noreturn]] void damaged()
+{
+    throw DbError(ErrorCode::Internal, QStringLiteral("a stored document is damaged"));
+}
+
+class Reader
+{
+public:
+    explicit Reader(QByteArrayView bytes) : m_p(bytes.data()), m_end(bytes.data() + bytes.size()) {}
+
+    bool atEnd() const { return m_p == m_end; }
+    quint8 byte()
+    {
+        if (m_p == m_end)
+            damaged();
+        return quint8(*m_p++);
+    }
+    quint64 varint()
+    {
+        quint64 value = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            const quint8 b = byte();
+            value |= quint64(b & 0x7f) << shift;
+            if (!(b & 0x80))
+                return value;
+        }
+        damaged();
+    }
+    QByteArrayView take(quint64 size)
+    {
+        if (size > quint64(m_end - m_p))
+            damaged();
+        QByteArrayView view(m_p, qsizetype(size));
+        m_p += size;
+        return view;
+    }
+    QByteArrayView lengthPrefixed() { return take(varint()); }
+
+    Value value();
+    Map mapBody();
+
+private:
+    const char *m_p;
+    const char *m_end;
+};
+
+QString utf8Text(QByteArrayView bytes)
+{
+    return QString::fromUtf8(bytes.data(), bytes.size());
+}
+
+Value Reader::value()
+{
+    switch (byte()) {
+    case TagNull: return Value();
+    case TagFalse: return Value(false);
+    case TagTrue: return Value(true);
+    case TagInteger: return Value(unzigzag(varint()));
+    case TagDouble: {
+        double d;
+        std::memcpy(&d, take(8).data(), 8);
+        return Value(d);
+    }
+    case TagTimestamp: {
+        const qint64 seconds = unzigzag(varint());
+        const quint64 nanos = varint();
+        if (nanos > 999999999)
+            damaged();
+        return Value(Timestamp{seconds, qint32(nanos)});
+    }
+    case TagString: return Value(utf8Text(lengthPrefixed()));
+    case TagBytes: {
+        const QByteArrayView raw = lengthPrefixed();
+        return Value(QByteArray(raw.data(), raw.size()));
+    }
+    case TagArray: {
+        Reader inner(lengthPrefixed());
+        const quint64 count = inner.varint();
+        if (count > quint64(inner.m_end - inner.m_p))
+            damaged();
+        Array array;
+        array.reserve(qsizetype(count));
+        for (quint64 i = 0; i < count; ++i)
+            array.append(inner.value());
+        if (!inner.atEnd())
+            damaged();
+        return Value(array);
+    }
+    case TagMap: {
+        Reader inner(lengthPrefixed());
+        Map map = inner.mapBody();
+        if (!inner.atEnd())
+            damaged();
+        return Value(map);
+    }
+    default: damaged();
+    }
+}
+
+Map Reader::mapBody()
+{
+    const quint64 count = varint();
+    Map map;
+    for (quint64 i = 0; i < count; ++i) {
+        QString key = utf8Text(lengthPrefixed());
+        // Keys were written in the map's own order, so each goes at the end.
+        map.insert(map.cend(), std::move(key), value());
+    }
+    return map;
+}
+
+} // namespace
+
+QByteArray encodeDocument(const Map &data)
+{
+    QByteArray out;
+    out.reserve(256);
+    encodeMapBody(out, data);
+    return out;
+}
+
+Map decodeDocument(QByteArrayView bytes)
+{
+    Reader reader(bytes);
+    Map map = reader.mapBody();
+    if (!reader.atEnd())
+        damaged();
+    return map;
+}
+
+std::optional<Value> decodeField(QByteArrayView bytes, const QByteArray &utf8Name)
+{
+    Reader reader(bytes);
+    const quint64 count = reader.varint();
+    for (quint64 i = 0; i < count; ++i) {
+        const QByteArrayView key = reader.lengthPrefixed();
+        if (key == QByteArrayView(utf8Name))
+            return reader.value();
+        // Skip the value: scalars are short, containers and texts carry their length.
+        const quint8 tag = reader.byte();
+        switch (tag) {
+        case TagNull:
+        case TagFalse:
+        case TagTrue: break;
+        case TagInteger: reader.varint(); break;
+        case TagDouble: reader.take(8); break;
+        case TagTimestamp:
+            reader.varint();
+            reader.varint();
+            break;
+        case TagString:
+        case TagBytes:
+        case TagArray:
+        case TagMap: reader.lengthPrefixed(); break;
+        default: damaged();
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace zelvanor::docdb::sqlite

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "plugins/document_db/value.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <optional>
+
+namespace zelvanor::docdb::sqlite {
+
+// The stored form of a document's data: a compact tagged binary encoding that keeps every
+// kind exactly (an integer stays an integer, 5.0 stays a double). Containers carry their byte
+// length so a reader can pick one top-level field without decoding the rest.
+// Encoding expects values without sentinels; decoding throws DbError on damaged bytes.
+QByteArray encodeDocument(const Map &data);
+Map decodeDocument(QByteArrayView bytes);
+// One top-level field, or nullopt when the document lacks it.
+std::optional<Value> decodeField(QByteArrayView bytes, const QByteArray &utf8Name);
+
+} // namespace zelvanor::docdb::sqlite
