@@ -115,11 +115,22 @@ void DocumentStore::open()
 
 void DocumentStore::refuseForeignFile()
 {
-    // Reads only: nothing is written until the file is known to be ours or empty.
+    // Reads only: nothing is written until the file is known to be ours (or empty) and of a
+    // schema this program knows.
     const qint64 applicationId = m_connection.integerPragma("PRAGMA application_id");
     const qint64 tables = m_connection.integerPragma("SELECT count(*) FROM sqlite_master");
     if (applicationId != kApplicationId && (applicationId != 0 || tables != 0))
         refuse(m_file, QStringLiteral("it belongs to another application"));
+    if (storedSchemaVersion() > kSchemaVersion)
+        refuse(m_file, QStringLiteral("it was written by a newer version of the program"));
+}
+
+qint64 DocumentStore::storedSchemaVersion()
+{
+    if (m_connection.integerPragma("SELECT count(*) FROM sqlite_master WHERE type = 'table' "
+                                   "AND name = 'zelvanor_meta'") == 0)
+        return 0;
+    return m_connection.integerPragma("SELECT value FROM zelvanor_meta WHERE key = 'docdb_schema'");
 }
 
 void DocumentStore::createSchema()
@@ -129,15 +140,7 @@ void DocumentStore::createSchema()
     if (m_connection.integerPragma("PRAGMA application_id") == 0)
         m_connection.execute("PRAGMA application_id = 1514952270");
     m_connection.execute("CREATE TABLE IF NOT EXISTS zelvanor_meta (key TEXT PRIMARY KEY, value)");
-    qint64 version = 0;
-    {
-        Statement select(m_connection,
-                         "SELECT value FROM zelvanor_meta WHERE key = 'docdb_schema'");
-        if (select.step())
-            version = select.columnInteger(0);
-    }
-    if (version > kSchemaVersion)
-        refuse(m_file, QStringLiteral("it was written by a newer version of the program"));
+    const qint64 version = storedSchemaVersion();
     if (version == 0) {
         m_connection.execute(
             "CREATE TABLE docdb_documents ("

@@ -51,6 +51,7 @@ private:
 
     void refuseForeignFile();
     void createSchema();
+    qint64 storedSchemaVersion();
     Timestamp nextCommitTime();
     std::optional<DocumentSnapshot> read(const Path &document);
 

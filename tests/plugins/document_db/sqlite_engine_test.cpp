@@ -1,0 +1,207 @@
+#include "engine/engine.h"
+#include "plugins/document_db/database.h"
+#include "plugins/document_db/database_factory.h"
+#include "plugins/document_db/document_db_plugin.h"
+#include "plugins/document_db/engines/sqlite/sqlite_engine.h"
+#include "tests/plugins/document_db/conformance/conformance_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+namespace zelvanor::docdb::sqlite {
+namespace {
+
+using conformance::errorOf;
+using conformance::eventually;
+using conformance::run;
+
+class SqliteEngineTest : public ::testing::Test
+{
+protected:
+    QString file() const { return m_dir.filePath("zelvanor.sqlite"); }
+    QByteArray readAll(const QString &path) const
+    {
+        QFile in(path);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }
+    void writeAll(const QString &path, const QByteArray &bytes) const
+    {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+    }
+    // Runs SQL on the file through SQLite itself, outside the engine.
+    void rawSql(const QString &path, const char *sql) const
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+    qint64 rawInteger(const QString &path, const char *sql) const
+    {
+        sqlite3 *db = nullptr;
+        sqlite3_open(path.toUtf8().constData(), &db);
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+        const qint64 value = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return value;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(SqliteEngineTest, OneEnginePerFile)
+{
+    auto a = SqliteEngine::forFile(file());
+    auto b = SqliteEngine::forFile(m_dir.path() + "/./sub/../zelvanor.sqlite");
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, SqliteEngine::forFile(m_dir.filePath("other.sqlite")));
+}
+
+TEST_F(SqliteEngineTest, FactoryBuildsTheEmbeddedEngineForEveryAppOfAFolder)
+{
+    engine::Engine host(engine::EngineProject::forDataFolder());
+    registerDocumentDbPlugin(host.registrarForPlugin(QString::fromLatin1(kPluginName)));
+    auto factory = host.serviceAs<DatabaseFactory>(QString::fromLatin1(kPluginName));
+    ASSERT_TRUE(factory);
+    backend::AppConfig config;
+    config.appName = QString::fromLatin1(backend::kDefaultAppName);
+    config.options.dataDir = m_dir.path();
+    auto first = factory->create(config);
+    config.appName = "secondary";
+    auto second = factory->create(config);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first, second);
+    run(Database(first).document("a/b").set({{"n", qint64(1)}}));
+    EXPECT_TRUE(run(Database(second).document("a/b").get()).exists);
+    EXPECT_TRUE(QFile::exists(file()));
+
+    config.options.projectId = "hosted-project";
+    EXPECT_THROW(factory->create(config), std::runtime_error);
+}
+
+TEST_F(SqliteEngineTest, DataOutlivesTheEngine)
+{
+    {
+        Database db(SqliteEngine::forFile(file()));
+        run(db.document("stores/s/products/p").set({{"quantity", qint64(4)}, {"price", 2.0}}));
+    }
+    Database db(SqliteEngine::forFile(file()));
+    const DocumentSnapshot snapshot = run(db.document("stores/s/products/p").get());
+    ASSERT_TRUE(snapshot.exists);
+    EXPECT_TRUE(conformance::sameMap({{"quantity", qint64(4)}, {"price", 2.0}}, snapshot.data));
+}
+
+TEST_F(SqliteEngineTest, ANewFileIsMarkedAsOurs)
+{
+    {
+        Database db(SqliteEngine::forFile(file()));
+        run(db.document("a/b").set({{"n", qint64(1)}}));
+    }
+    EXPECT_EQ(rawInteger(file(), "PRAGMA application_id"), 0x5A4C564E);
+    EXPECT_EQ(rawInteger(file(), "SELECT value FROM zelvanor_meta WHERE key = 'docdb_schema'"), 1);
+    EXPECT_EQ(rawInteger(file(), "SELECT count(*) FROM sqlite_master WHERE name LIKE 'docdb_%'"), 2);
+}
+
+TEST_F(SqliteEngineTest, SharesTheFileWithTheOtherEngineTables)
+{
+    // Another engine of ours made the file first and keeps its own tables in it.
+    rawSql(file(), "PRAGMA application_id = 1514952270;"
+                   "CREATE TABLE zelvanor_meta (key TEXT PRIMARY KEY, value);"
+                   "INSERT INTO zelvanor_meta VALUES ('identity_schema', 1);"
+                   "CREATE TABLE identity_accounts (uid TEXT PRIMARY KEY);");
+    Database db(SqliteEngine::forFile(file()));
+    run(db.document("a/b").set({{"n", qint64(1)}}));
+    EXPECT_TRUE(run(db.document("a/b").get()).exists);
+    EXPECT_EQ(rawInteger(file(), "SELECT value FROM zelvanor_meta WHERE key = 'identity_schema'"), 1);
+}
+
+TEST_F(SqliteEngineTest, FilesThatAreNotOursAreRefusedAndLeftAlone)
+{
+    // A real file of ours with some data, to cut short.
+    const QString source = m_dir.filePath("source.sqlite");
+    {
+        Database db(SqliteEngine::forFile(source));
+        WriteBatch batch = db.batch();
+        for (int i = 0; i < 300; ++i)
+            batch.set(db.document(QStringLiteral("c/d%1").arg(i)),
+                      {{"text", QString(200, QLatin1Char('x'))}});
+        run(batch.commit());
+    }
+    const QByteArray whole = readAll(source);
+    ASSERT_GT(whole.size(), 8 * 4096);
+
+    const QString otherApp = m_dir.filePath("other-app.sqlite");
+    rawSql(otherApp, "PRAGMA application_id = 42; CREATE TABLE t (x);");
+    const QString noId = m_dir.filePath("no-id.sqlite");
+    rawSql(noId, "CREATE TABLE t (x); INSERT INTO t VALUES (1);");
+    const QString newerSchema = m_dir.filePath("newer.sqlite");
+    rawSql(newerSchema, "PRAGMA application_id = 1514952270;"
+                        "CREATE TABLE zelvanor_meta (key TEXT PRIMARY KEY, value);"
+                        "INSERT INTO zelvanor_meta VALUES ('docdb_schema', 99);");
+    const QString text = m_dir.filePath("text.sqlite");
+    writeAll(text, "these are not the droids you are looking for\n");
+    const QString truncated = m_dir.filePath("truncated.sqlite");
+    writeAll(truncated, whole.left(whole.size() / 2));
+    const QString headerOnly = m_dir.filePath("header-only.sqlite");
+    writeAll(headerOnly, whole.left(60));
+
+    for (const QString &path : {otherApp, noId, newerSchema, text, truncated, headerOnly}) {
+        const QByteArray before = readAll(path);
+        {
+            Database db(std::make_shared<SqliteEngine>(path));
+            QString message;
+            try {
+                run(db.document("a/b").get());
+                ADD_FAILURE() << "opened " << path.toStdString();
+            } catch (const DbError &error) {
+                EXPECT_EQ(error.code(), ErrorCode::FailedPrecondition) << path.toStdString();
+                message = error.message();
+            }
+            EXPECT_TRUE(message.contains(path)) << message.toStdString();
+            EXPECT_EQ(errorOf([&] { run(db.document("a/b").set({{"n", qint64(1)}})); }),
+                      ErrorCode::FailedPrecondition);
+            conformance::QueryRecorder recorder;
+            Subscription subscription =
+                db.collection("a").watch(recorder.onNext(), recorder.onError());
+            ASSERT_TRUE(eventually([&] { return !recorder.errors.isEmpty(); }));
+            EXPECT_TRUE(recorder.snapshots.isEmpty());
+        }
+        EXPECT_EQ(readAll(path), before) << path.toStdString();
+    }
+}
+
+TEST_F(SqliteEngineTest, ListenersHearCommitsMadeThroughAnotherConnection)
+{
+    // Two engines on one file behave like two processes: separate connections.
+    Database writer(std::make_shared<SqliteEngine>(file()));
+    Database reader(std::make_shared<SqliteEngine>(file()));
+    run(writer.document("shops/s/products/p").set({{"quantity", qint64(5)}}));
+
+    conformance::QueryRecorder products;
+    conformance::DocumentRecorder product;
+    Subscription a = reader.collection("shops/s/products").watch(products.onNext(), products.onError());
+    Subscription b = reader.document("shops/s/products/p").watch(product.onNext(), product.onError());
+    ASSERT_TRUE(products.waitForCount(1));
+    ASSERT_TRUE(product.waitForCount(1));
+
+    run(writer.document("shops/s/products/p").update({{"quantity", Value::increment(qint64(-2))}}));
+    run(writer.document("shops/s/products/q").set({{"quantity", qint64(1)}}));
+    ASSERT_TRUE(eventually([&] { return products.last().size() == 2; }));
+    ASSERT_TRUE(eventually([&] {
+        return product.last().data.value("quantity") == Value(qint64(3));
+    }));
+    EXPECT_EQ(products.last().documents[0].data.value("quantity"), Value(qint64(3)));
+    EXPECT_TRUE(products.errors.isEmpty());
+}
+
+} // namespace
+} // namespace zelvanor::docdb::sqlite
