@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <chrono>
+#include <thread>
 
 namespace zelvanor::docdb::sqlite {
 
@@ -105,12 +106,33 @@ void DocumentStore::open()
     m_connection.open(m_file, true);
     sqlite3_busy_timeout(m_connection.handle(), 10000);
     refuseForeignFile();
-    m_connection.execute("PRAGMA journal_mode = WAL");
+    enableWriteAheadLog();
     m_connection.execute("PRAGMA synchronous = FULL");
     createSchema();
     m_statements = std::make_unique<Statements>(m_connection);
     skipChanges();
     m_dataVersion = m_connection.integerPragma("PRAGMA data_version");
+}
+
+void DocumentStore::enableWriteAheadLog()
+{
+    // Switching a new file to WAL needs it to itself and SQLite does not wait for that, so an
+    // engine opening the file at the same moment makes this fail for a while: try again.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        try {
+            Statement mode(m_connection, "PRAGMA journal_mode = WAL");
+            if (mode.step() && mode.columnText(0) == QLatin1String("wal"))
+                return;
+            throw DbError(ErrorCode::Unavailable,
+                          QStringLiteral("cannot switch %1 to write-ahead logging").arg(m_file));
+        } catch (const DbError &error) {
+            if (error.code() != ErrorCode::Unavailable ||
+                std::chrono::steady_clock::now() > deadline)
+                throw;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 void DocumentStore::refuseForeignFile()

@@ -50,6 +50,7 @@ private:
     struct Statements;
 
     void refuseForeignFile();
+    void enableWriteAheadLog();
     void createSchema();
     qint64 storedSchemaVersion();
     Timestamp nextCommitTime();
