@@ -1,0 +1,114 @@
+#include "plugins/document_db/database.h"
+#include "plugins/document_db/engines/sqlite/sqlite_engine.h"
+#include "tests/plugins/document_db/conformance/conformance_support.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace zelvanor::docdb::sqlite {
+namespace {
+
+using conformance::run;
+
+constexpr qint64 kStock = 1000000;
+
+class RobustnessTest : public ::testing::Test
+{
+protected:
+    QString file() const { return m_dir.filePath("zelvanor.sqlite"); }
+    // A fresh connection each time, as after a restart.
+    Database reopen() const { return Database(std::make_shared<SqliteEngine>(file())); }
+    std::unique_ptr<QProcess> start(const QStringList &arguments) const
+    {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(QStringLiteral(DOCDB_TEST_CHILD), QStringList{arguments[0], file()} + arguments.mid(1));
+        EXPECT_TRUE(process->waitForStarted(10000));
+        return process;
+    }
+    static bool waitForLine(QProcess &process, const QByteArray &line)
+    {
+        QByteArray seen;
+        return conformance::eventually([&] {
+            seen += process.readAllStandardOutput();
+            return seen.split('\n').contains(line);
+        });
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(RobustnessTest, KilledInTheMiddleOfSalesEveryBatchIsWholeOrAbsent)
+{
+    {
+        Database db = reopen();
+        WriteBatch setup = db.batch();
+        for (int p = 0; p < 3; ++p)
+            setup.set(db.document(QStringLiteral("stores/s/products/p%1").arg(p)),
+                      {{"quantity", kStock}});
+        setup.set(db.document("stores/s/customers/c"), {{"debt", 0.0}, {"ordersCount", qint64(0)}});
+        run(setup.commit());
+    }
+    QSet<qint64> reported;
+    auto *random = QRandomGenerator::global();
+    for (int round = 0; round < 30; ++round) {
+        auto child = start({"sales"});
+        QTest::qWait(int(random->bounded(20, 250)));
+        child->kill(); // SIGKILL
+        ASSERT_TRUE(child->waitForFinished(10000));
+        for (const QByteArray &line : child->readAllStandardOutput().split('\n')) {
+            if (!line.isEmpty())
+                reported.insert(line.toLongLong());
+        }
+
+        Database db = reopen();
+        const QuerySnapshot invoices = run(db.collection("stores/s/invoices").get());
+        const qint64 count = invoices.size();
+        QSet<qint64> present;
+        for (const DocumentSnapshot &invoice : invoices.documents) {
+            ASSERT_EQ(invoice.data.size(), 4) << invoice.id().toStdString();
+            ASSERT_TRUE(invoice.data.value("createdAt").isTimestamp());
+            ASSERT_EQ(invoice.data.value("items").arrayValue().size(), 3);
+            present.insert(invoice.data.value("n").integerValue());
+        }
+        // Batches are numbered from the count of invoices, so whole batches are 0..count-1.
+        for (qint64 n = 0; n < count; ++n)
+            ASSERT_TRUE(present.contains(n)) << "round " << round << ", invoice " << n;
+        for (qint64 n : std::as_const(reported))
+            ASSERT_TRUE(present.contains(n)) << "reported batch " << n << " is missing";
+        for (int p = 0; p < 3; ++p) {
+            const DocumentSnapshot product =
+                run(db.document(QStringLiteral("stores/s/products/p%1").arg(p)).get());
+            ASSERT_EQ(product.data.value("quantity"), Value(kStock - count)) << "round " << round;
+        }
+        const DocumentSnapshot customer = run(db.document("stores/s/customers/c").get());
+        ASSERT_TRUE(conformance::sameValue(double(count), customer.data.value("debt")));
+        ASSERT_TRUE(conformance::sameValue(count, customer.data.value("ordersCount")));
+    }
+    EXPECT_FALSE(reported.isEmpty());
+}
+
+TEST_F(RobustnessTest, TwoProcessesIncrementingLoseNothingAndAThirdSeesTheEnd)
+{
+    run(reopen().document("counters/c").set({{"n", qint64(0)}}));
+    auto watcher = start({"watch", "2000"});
+    ASSERT_TRUE(waitForLine(*watcher, "ready"));
+    auto first = start({"increment", "1000"});
+    auto second = start({"increment", "1000"});
+    for (QProcess *child : {first.get(), second.get()}) {
+        ASSERT_TRUE(child->waitForFinished(120000));
+        EXPECT_EQ(child->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child->exitCode(), 0) << child->readAllStandardOutput().toStdString();
+    }
+    EXPECT_EQ(run(reopen().document("counters/c").get()).data.value("n"), Value(qint64(2000)));
+    ASSERT_TRUE(watcher->waitForFinished(30000));
+    EXPECT_EQ(watcher->exitCode(), 0);
+    EXPECT_TRUE(watcher->readAllStandardOutput().contains("seen 2000"));
+}
+
+} // namespace
+} // namespace zelvanor::docdb::sqlite
