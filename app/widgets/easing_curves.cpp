@@ -1,0 +1,24 @@
+#include "app/widgets/easing_curves.h"
+
+#include <QPointF>
+
+namespace zelvanor {
+
+QEasingCurve easeOutCurve()
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
+    return curve;
+}
+
+QEasingCurve easeOutCubicCurve()
+{
+    return QEasingCurve(QEasingCurve::OutCubic);
+}
+
+QEasingCurve easeOutBackCurve()
+{
+    return QEasingCurve(QEasingCurve::OutBack);
+}
+
+} // namespace zelvanor
