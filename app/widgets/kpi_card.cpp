@@ -15,6 +15,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVariantAnimation>
+
+#include <cmath>
 
 namespace zelvanor {
 
@@ -30,8 +33,13 @@ constexpr qreal kRadius = 16;
 KpiCard::KpiCard(KpiCardOptions options, QWidget *parent)
     : QWidget(parent), m_options(std::move(options)),
       m_count(new CountUpAnimation(m_options.value, 900, this)),
-      m_hover(new HoverPop(this, 1.03, kRadius)), m_tap(new TapScale(this, tappable()))
+      m_hover(new HoverPop(this, 1.03, kRadius)), m_tap(new TapScale(this, tappable())),
+      m_ripple(new QVariantAnimation(this))
 {
+    m_ripple->setStartValue(0.0);
+    m_ripple->setEndValue(1.0);
+    m_ripple->setDuration(450);
+    connect(m_ripple, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
     setLayoutDirection(Qt::RightToLeft);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // The veil takes the pointer: no hover, no press, no tap.
@@ -173,11 +181,35 @@ void KpiCard::paintEvent(QPaintEvent *)
         paintVeil(painter);
     else
         paintFace(painter);
+    paintRipple(painter);
+}
+
+void KpiCard::paintRipple(QPainter &painter) const
+{
+    if (m_ripple->state() != QAbstractAnimation::Running)
+        return;
+    // The ink of a tap: a light circle spreading from the press and fading out.
+    const qreal t = m_ripple->currentValue().toReal();
+    const qreal reach = std::hypot(qreal(width()), qreal(height()));
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipPath(shape);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, int(26 * (1 - t))));
+    painter.drawEllipse(m_rippleCentre, reach * (0.2 + 0.8 * t), reach * (0.2 + 0.8 * t));
+    painter.restore();
 }
 
 void KpiCard::mousePressEvent(QMouseEvent *event)
 {
     m_pressedInside = tappable() && event->button() == Qt::LeftButton;
+    if (m_pressedInside) {
+        m_rippleCentre = event->position();
+        m_ripple->stop();
+        m_ripple->start();
+    }
     QWidget::mousePressEvent(event);
 }
 

@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+class QVariantAnimation;
+
 namespace zelvanor {
 
 class CountUpAnimation;
@@ -73,6 +75,7 @@ protected:
 private:
     void paintFace(QPainter &painter) const;
     void paintVeil(QPainter &painter);
+    void paintRipple(QPainter &painter) const;
     bool tappable() const;
 
     KpiCardOptions m_options;
@@ -80,6 +83,8 @@ private:
     HoverPop *m_hover;
     TapScale *m_tap;
     bool m_pressedInside = false;
+    QVariantAnimation *m_ripple;
+    QPointF m_rippleCentre;
     QImage m_veilCache;
     QString m_veilKey;
 };

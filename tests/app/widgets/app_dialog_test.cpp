@@ -1,6 +1,10 @@
 #include "app/widgets/app_dialog_actions.h"
 #include "app/widgets/app_dialog_field.h"
 #include "app/widgets/app_dialog_frame.h"
+#include "app/widgets/app_loading.h"
+#include "app/widgets/circular_progress.h"
+
+#include <QApplication>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -154,4 +158,31 @@ TEST(AppDialogField, ShowsTheValidatorsMessageUnderTheField)
     EXPECT_FALSE(validateFields({&numeric, &name}));
     EXPECT_EQ(numeric.errorText(), QStringLiteral("رقم غير صحيح"));
     EXPECT_TRUE(name.errorText().isEmpty());
+}
+
+TEST(AppDialogFrame, EscapeClosesItAndTheKeyboardStaysInside)
+{
+    OpenDialog d;
+    auto *underneath = new QLineEdit(&d.window);
+    underneath->show();
+    d.frame->raise();
+    underneath->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.frame->isAncestorOf(QApplication::focusWidget()); },
+                                2000))
+        << "the focus goes back into the open dialog";
+
+    QSignalSpy rejected(d.frame.data(), &QDialog::rejected);
+    QTest::keyClick(d.field->lineEdit(), Qt::Key_Escape);
+    EXPECT_EQ(rejected.size(), 1);
+    EXPECT_FALSE(d.frame->isVisible());
+}
+
+TEST(AppLoading, CentresItsSpinnerInTheSpaceItIsGiven)
+{
+    AppLoading loading;
+    loading.resize(400, 300);
+    loading.show();
+    auto *spinner = loading.findChild<CircularProgress *>();
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_EQ(spinner->geometry().center(), loading.rect().center());
 }
