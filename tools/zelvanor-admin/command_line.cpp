@@ -1,0 +1,120 @@
+#include "tools/zelvanor-admin/command_line.h"
+
+namespace zelvanor::admintool {
+
+namespace {
+
+struct CommandSpec
+{
+    const char *name;
+    QStringList required;
+    QStringList allowed;
+};
+
+const QList<CommandSpec> &commands()
+{
+    static const QList<CommandSpec> specs = {
+        {"create-admin",
+         {QStringLiteral("username"), QStringLiteral("phone"), QStringLiteral("full-name")},
+         {}},
+        {"reset-password", {}, {QStringLiteral("email"), QStringLiteral("phone")}},
+        {"list", {}, {}},
+        {"disable", {}, {QStringLiteral("email"), QStringLiteral("phone")}},
+        {"enable", {}, {QStringLiteral("email"), QStringLiteral("phone")}},
+    };
+    return specs;
+}
+
+const CommandSpec *findCommand(const QString &name)
+{
+    for (const auto &spec : commands()) {
+        if (name == QLatin1String(spec.name))
+            return &spec;
+    }
+    return nullptr;
+}
+
+bool readOptions(const QStringList &arguments, const CommandSpec &spec, CommandLine &line,
+                 QString *error)
+{
+    for (int i = 1; i < arguments.size(); ++i) {
+        QString name = arguments.at(i);
+        if (!name.startsWith(QStringLiteral("--"))) {
+            *error = QStringLiteral("unexpected argument \"%1\"").arg(name);
+            return false;
+        }
+        name = name.mid(2);
+        QString value;
+        const qsizetype equals = name.indexOf(QLatin1Char('='));
+        if (equals >= 0) {
+            value = name.mid(equals + 1);
+            name = name.left(equals);
+        } else if (i + 1 < arguments.size()) {
+            value = arguments.at(++i);
+        } else {
+            *error = QStringLiteral("--%1 needs a value").arg(name);
+            return false;
+        }
+        if (!spec.required.contains(name) && !spec.allowed.contains(name)) {
+            *error = QStringLiteral("%1 takes no option --%2").arg(line.command, name);
+            return false;
+        }
+        if (line.options.contains(name)) {
+            *error = QStringLiteral("--%1 is given twice").arg(name);
+            return false;
+        }
+        line.options.insert(name, value);
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QString *error)
+{
+    if (arguments.isEmpty()) {
+        *error = QStringLiteral("no command given");
+        return std::nullopt;
+    }
+    CommandLine line;
+    line.command = arguments.first();
+    const CommandSpec *spec = findCommand(line.command);
+    if (!spec) {
+        *error = QStringLiteral("unknown command \"%1\"").arg(line.command);
+        return std::nullopt;
+    }
+    if (!readOptions(arguments, *spec, line, error))
+        return std::nullopt;
+    for (const QString &name : spec->required) {
+        if (line.option(name).trimmed().isEmpty()) {
+            *error = QStringLiteral("%1 needs --%2").arg(line.command, name);
+            return std::nullopt;
+        }
+    }
+    if (!spec->allowed.isEmpty() && line.options.size() != 1) {
+        *error = QStringLiteral("%1 needs exactly one of --email or --phone").arg(line.command);
+        return std::nullopt;
+    }
+    return line;
+}
+
+QString usageText()
+{
+    return QStringLiteral(
+        "Usage: zelvanor-admin COMMAND [OPTIONS]\n"
+        "The console of the embedded accounts (the local database of this machine).\n"
+        "\n"
+        "  create-admin --username U --phone P --full-name N\n"
+        "      Create the administrator's account and profile; he signs in with U (or the\n"
+        "      phone's digits) and the password asked for.\n"
+        "  reset-password (--email E | --phone P)   Set a new sign-in password.\n"
+        "  list                                     List the accounts.\n"
+        "  disable (--email E | --phone P)          Refuse the account's sign-ins.\n"
+        "  enable (--email E | --phone P)           Accept them again.\n"
+        "\n"
+        "Passwords are asked for on the terminal without echo, or read as one line from\n"
+        "standard input when it is not a terminal; never from the command line.\n"
+        "ZELVANOR_DATA_DIR moves the data folder, as for zelvanor itself.\n");
+}
+
+} // namespace zelvanor::admintool
