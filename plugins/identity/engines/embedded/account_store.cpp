@@ -33,14 +33,7 @@ std::optional<AccountStore::StoredAccount> AccountStore::findAccount(const QStri
     return StoredAccount{find.text(0), find.text(1).toLatin1(), find.integer(2) != 0};
 }
 
-AccountStore::AccountStore(EmbeddedAuthOptions options) : m_options(std::move(options))
-{
-    if (m_options.remembersSignIn) {
-        const QString folder = m_options.configFolder.isEmpty() ? SessionFile::defaultConfigFolder()
-                                                                : m_options.configFolder;
-        m_sessionFile.emplace(folder, m_options.databaseFile);
-    }
-}
+AccountStore::AccountStore(EmbeddedAuthOptions options) : m_options(std::move(options)) {}
 
 AccountStore::~AccountStore() = default;
 
@@ -49,6 +42,17 @@ SqliteConnection &AccountStore::db()
     if (!m_db)
         m_db = openIdentityDatabase(m_options.databaseFile);
     return *m_db;
+}
+
+SessionFile *AccountStore::sessionFile()
+{
+    // Made on first use: naming it reads the file system, which is the worker's job.
+    if (m_options.remembersSignIn && !m_sessionFile) {
+        const QString folder = m_options.configFolder.isEmpty() ? SessionFile::defaultConfigFolder()
+                                                                : m_options.configFolder;
+        m_sessionFile.emplace(folder, m_options.databaseFile);
+    }
+    return m_sessionFile ? &*m_sessionFile : nullptr;
 }
 
 qint64 AccountStore::now() const
@@ -185,9 +189,10 @@ User AccountStore::createAccount(const QString &email, const QString &password)
 
 std::optional<User> AccountStore::restoreSession()
 {
-    if (!m_sessionFile)
+    SessionFile *file = sessionFile();
+    if (!file)
         return std::nullopt;
-    const std::optional<QByteArray> token = m_sessionFile->read();
+    const std::optional<QByteArray> token = file->read();
     if (!token)
         return std::nullopt;
     std::optional<User> user;
@@ -202,7 +207,7 @@ std::optional<User> AccountStore::restoreSession()
     if (!user) {
         // Revoked (password reset, account disabled) or from another file: forget it.
         deleteSession(*token);
-        m_sessionFile->remove();
+        file->remove();
         return std::nullopt;
     }
     m_sessionToken = *token;
@@ -211,7 +216,8 @@ std::optional<User> AccountStore::restoreSession()
 
 void AccountStore::rememberSession(const QString &uid)
 {
-    if (!m_sessionFile)
+    SessionFile *file = sessionFile();
+    if (!file)
         return;
     forgetSession();
     const QByteArray token = secrets::randomToken();
@@ -219,7 +225,7 @@ void AccountStore::rememberSession(const QString &uid)
                                  "VALUES(?, ?, ?)");
     insert.bind(secrets::digest(token)).bind(uid).bind(now()).run();
     try {
-        m_sessionFile->write(token);
+        file->write(token);
         m_sessionToken = token;
     } catch (const AuthError &error) {
         // Signed in all the same; only the next start will not remember it.
@@ -230,14 +236,15 @@ void AccountStore::rememberSession(const QString &uid)
 
 void AccountStore::forgetSession()
 {
-    if (!m_sessionFile)
+    SessionFile *file = sessionFile();
+    if (!file)
         return;
     QByteArray token = m_sessionToken;
     if (token.isEmpty())
-        token = m_sessionFile->read().value_or(QByteArray());
+        token = file->read().value_or(QByteArray());
     if (!token.isEmpty())
         deleteSession(token);
-    m_sessionFile->remove();
+    file->remove();
     m_sessionToken.clear();
 }
 

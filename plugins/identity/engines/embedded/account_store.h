@@ -49,6 +49,7 @@ private:
     };
 
     SqliteConnection &db();
+    SessionFile *sessionFile();
     std::optional<StoredAccount> findAccount(const QString &email);
     qint64 now() const;
     QString checkedEmail(const QString &email) const;
