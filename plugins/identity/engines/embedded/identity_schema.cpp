@@ -5,6 +5,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
+#include <chrono>
+#include <thread>
+
 namespace zelvanor::identity::embedded {
 
 namespace {
@@ -78,6 +83,32 @@ void checkSchemaVersion(SqliteConnection &db, const QString &path)
         refuse(path, QStringLiteral("its accounts were written by a newer version"));
 }
 
+// Switching a new file to WAL needs the file to itself, and SQLite does not wait for that: an
+// engine opening the file at the same moment makes it fail for a while, so try again.
+void enableWriteAheadLog(SqliteConnection &db, const QString &path)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        sqlite3_stmt *statement = nullptr;
+        int rc =
+            sqlite3_prepare_v2(db.handle(), "PRAGMA journal_mode=WAL", -1, &statement, nullptr);
+        QByteArray mode;
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(statement);
+            if (rc == SQLITE_ROW)
+                mode = reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
+        }
+        sqlite3_finalize(statement);
+        if (mode == "wal")
+            return;
+        const bool busy =
+            (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED || rc == SQLITE_ROW;
+        if (!busy || std::chrono::steady_clock::now() > deadline)
+            refuse(path, QStringLiteral("it cannot be switched to write-ahead logging"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 } // namespace
 
 std::unique_ptr<SqliteConnection> openIdentityDatabase(const QString &path)
@@ -89,7 +120,7 @@ std::unique_ptr<SqliteConnection> openIdentityDatabase(const QString &path)
     auto db = std::make_unique<SqliteConnection>(path);
     checkOwnership(readMark(*db, path), path);
 
-    db->execute("PRAGMA journal_mode=WAL");
+    enableWriteAheadLog(*db, path);
     db->execute("PRAGMA synchronous=FULL");
     db->execute("PRAGMA foreign_keys=ON");
 
