@@ -60,7 +60,9 @@ private:
 
 using AuthStateListener = std::function<void(const AuthState &)>;
 
-// The identity client of one backend app: e-mail and password accounts.
+// The identity client of one backend app: e-mail and password accounts. A sign-in, creation
+// or sign-out is reported to the state stream before its task completes; a refused one
+// changes nothing.
 class Auth
 {
 public:
