@@ -59,7 +59,9 @@ FileMark readMark(SqliteConnection &db, const QString &path)
             mark.objectCount = count.integer(0);
         return mark;
     } catch (const AuthError &) {
-        refuse(path, QStringLiteral("it is not a SQLite database"));
+        if ((sqlite3_extended_errcode(db.handle()) & 0xFF) == SQLITE_NOTADB)
+            refuse(path, QStringLiteral("it is not a SQLite database"));
+        throw;
     }
 }
 
