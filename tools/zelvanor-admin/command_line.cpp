@@ -4,16 +4,16 @@ namespace zelvanor::admintool {
 
 namespace {
 
-struct CommandSpec
+struct CommandShape
 {
     const char *name;
     QStringList required;
     QStringList allowed;
 };
 
-const QList<CommandSpec> &commands()
+const QList<CommandShape> &commands()
 {
-    static const QList<CommandSpec> specs = {
+    static const QList<CommandShape> shapes = {
         {"create-admin",
          {QStringLiteral("username"), QStringLiteral("phone"), QStringLiteral("full-name")},
          {}},
@@ -22,19 +22,19 @@ const QList<CommandSpec> &commands()
         {"disable", {}, {QStringLiteral("email"), QStringLiteral("phone")}},
         {"enable", {}, {QStringLiteral("email"), QStringLiteral("phone")}},
     };
-    return specs;
+    return shapes;
 }
 
-const CommandSpec *findCommand(const QString &name)
+const CommandShape *findCommand(const QString &name)
 {
-    for (const auto &spec : commands()) {
-        if (name == QLatin1String(spec.name))
-            return &spec;
+    for (const auto &shape : commands()) {
+        if (name == QLatin1String(shape.name))
+            return &shape;
     }
     return nullptr;
 }
 
-bool readOptions(const QStringList &arguments, const CommandSpec &spec, CommandLine &line,
+bool readOptions(const QStringList &arguments, const CommandShape &shape, CommandLine &line,
                  QString *error)
 {
     for (int i = 1; i < arguments.size(); ++i) {
@@ -55,7 +55,7 @@ bool readOptions(const QStringList &arguments, const CommandSpec &spec, CommandL
             *error = QStringLiteral("--%1 needs a value").arg(name);
             return false;
         }
-        if (!spec.required.contains(name) && !spec.allowed.contains(name)) {
+        if (!shape.required.contains(name) && !shape.allowed.contains(name)) {
             *error = QStringLiteral("%1 takes no option --%2").arg(line.command, name);
             return false;
         }
@@ -78,20 +78,20 @@ std::optional<CommandLine> parseCommandLine(const QStringList &arguments, QStrin
     }
     CommandLine line;
     line.command = arguments.first();
-    const CommandSpec *spec = findCommand(line.command);
-    if (!spec) {
+    const CommandShape *shape = findCommand(line.command);
+    if (!shape) {
         *error = QStringLiteral("unknown command \"%1\"").arg(line.command);
         return std::nullopt;
     }
-    if (!readOptions(arguments, *spec, line, error))
+    if (!readOptions(arguments, *shape, line, error))
         return std::nullopt;
-    for (const QString &name : spec->required) {
+    for (const QString &name : shape->required) {
         if (line.option(name).trimmed().isEmpty()) {
             *error = QStringLiteral("%1 needs --%2").arg(line.command, name);
             return std::nullopt;
         }
     }
-    if (!spec->allowed.isEmpty() && line.options.size() != 1) {
+    if (!shape->allowed.isEmpty() && line.options.size() != 1) {
         *error = QStringLiteral("%1 needs exactly one of --email or --phone").arg(line.command);
         return std::nullopt;
     }
