@@ -74,10 +74,13 @@ class StateRecorder
 public:
     explicit StateRecorder(Auth &auth);
     const QList<AuthState> &states() const { return m_states; }
+    // Whether every state arrived on the thread that owns the application object.
+    bool allOnMainThread() const { return m_allOnMainThread; }
     void stop() { m_subscription.cancel(); }
 
 private:
     QList<AuthState> m_states;
+    bool m_allOnMainThread = true;
     Subscription m_subscription;
 };
 

@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QMap>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <atomic>
 
@@ -66,8 +67,12 @@ AuthState waitUntilSettled(Auth &auth)
 }
 
 StateRecorder::StateRecorder(Auth &auth)
-    : m_subscription(
-          auth.watchAuthState([this](const AuthState &state) { m_states.append(state); }))
+    : m_subscription(auth.watchAuthState([this](const AuthState &state) {
+          m_states.append(state);
+          const bool onMainThread =
+              QThread::currentThread() == QCoreApplication::instance()->thread();
+          m_allOnMainThread = m_allOnMainThread && onMainThread;
+      }))
 {
 }
 

@@ -175,6 +175,7 @@ TEST_P(AuthConformance, StateStreamReportsTheCurrentStateFirstThenEveryChange)
     const QList<AuthState> expected = {signedOut(), signedIn(*created.value), signedOut(),
                                        signedIn(*created.value)};
     EXPECT_EQ(recorder.states(), expected);
+    EXPECT_TRUE(recorder.allOnMainThread());
 
     recorder.stop();
     ASSERT_TRUE(runAuth(auth->signOut()).value);
