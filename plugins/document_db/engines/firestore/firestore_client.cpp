@@ -1,0 +1,106 @@
+#include "plugins/document_db/engines/firestore/firestore_client.h"
+
+#include <QtGlobal>
+
+namespace zelvanor::docdb::firestore {
+
+FirestoreSettings FirestoreSettings::fromConfig(const backend::AppConfig &config)
+{
+    FirestoreSettings settings;
+    settings.projectId = config.options.projectId;
+    settings.idToken = config.idToken;
+    const QString emulator = qEnvironmentVariable("FIRESTORE_EMULATOR_HOST");
+    if (!emulator.isEmpty()) {
+        settings.host = emulator;
+        settings.useTls = false;
+    }
+    return settings;
+}
+
+DbError errorFromStatus(const grpc::Status &status)
+{
+    const QString message = QString::fromStdString(status.error_message());
+    switch (status.error_code()) {
+    case grpc::StatusCode::NOT_FOUND: return DbError(ErrorCode::NotFound, message);
+    case grpc::StatusCode::ALREADY_EXISTS: return DbError(ErrorCode::AlreadyExists, message);
+    case grpc::StatusCode::INVALID_ARGUMENT:
+    case grpc::StatusCode::OUT_OF_RANGE: return DbError(ErrorCode::InvalidArgument, message);
+    case grpc::StatusCode::FAILED_PRECONDITION:
+    case grpc::StatusCode::ABORTED: return DbError(ErrorCode::FailedPrecondition, message);
+    case grpc::StatusCode::PERMISSION_DENIED:
+    case grpc::StatusCode::UNAUTHENTICATED: return DbError(ErrorCode::PermissionDenied, message);
+    case grpc::StatusCode::UNAVAILABLE:
+    case grpc::StatusCode::DEADLINE_EXCEEDED:
+    case grpc::StatusCode::RESOURCE_EXHAUSTED:
+    case grpc::StatusCode::CANCELLED: return DbError(ErrorCode::Unavailable, message);
+    default: return DbError(ErrorCode::Internal, message);
+    }
+}
+
+bool isRetryable(const grpc::StatusCode code)
+{
+    switch (code) {
+    case grpc::StatusCode::UNAVAILABLE:
+    case grpc::StatusCode::DEADLINE_EXCEEDED:
+    case grpc::StatusCode::RESOURCE_EXHAUSTED:
+    case grpc::StatusCode::INTERNAL:
+    case grpc::StatusCode::UNKNOWN:
+    case grpc::StatusCode::ABORTED:
+    case grpc::StatusCode::UNAUTHENTICATED: // an expired token: the next stream gets a fresh one
+        return true;
+    default: return false;
+    }
+}
+
+FirestoreClient::FirestoreClient(FirestoreSettings settings)
+    : m_settings(std::move(settings)), m_names(m_settings.projectId, m_settings.databaseId)
+{
+    grpc::ChannelArguments args;
+    // The emulator re-sends a listener's whole result on every change: far beyond 4 MB.
+    args.SetMaxReceiveMessageSize(256 * 1024 * 1024);
+    args.SetInt(GRPC_ARG_KEEPALIVE_TIME_MS, 30000);
+    args.SetInt(GRPC_ARG_KEEPALIVE_TIMEOUT_MS, 10000);
+    args.SetInt(GRPC_ARG_KEEPALIVE_PERMIT_WITHOUT_CALLS, 0);
+    args.SetInt(GRPC_ARG_INITIAL_RECONNECT_BACKOFF_MS, 250);
+    args.SetInt(GRPC_ARG_MAX_RECONNECT_BACKOFF_MS, 5000);
+    auto credentials = m_settings.useTls ? grpc::SslCredentials(grpc::SslCredentialsOptions())
+                                         : grpc::InsecureChannelCredentials();
+    m_channel = grpc::CreateCustomChannel(m_settings.host.toStdString(), credentials, args);
+    m_stub = v1::Firestore::NewStub(m_channel);
+}
+
+QThreadPool &callPool()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool; // never destroyed: calls may still be draining at exit
+        p->setMaxThreadCount(8);
+        p->setExpiryTimeout(30000);
+        return p;
+    }();
+    return *pool;
+}
+
+QCoro::Task<std::string> FirestoreClient::authorization()
+{
+    if (m_settings.credentials == FirestoreSettings::Credentials::EmulatorOwner)
+        co_return std::string("Bearer owner");
+    if (!m_settings.idToken)
+        co_return std::string();
+    const QString token = co_await m_settings.idToken();
+    co_return token.isEmpty() ? std::string() : "Bearer " + token.toStdString();
+}
+
+std::vector<std::pair<std::string, std::string>>
+FirestoreClient::headers(const std::string &authorization) const
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    if (!authorization.empty())
+        out.emplace_back("authorization", authorization);
+    out.emplace_back("google-cloud-resource-prefix", m_names.database());
+    out.emplace_back("x-goog-request-params", "project_id=" + m_settings.projectId.toStdString() +
+                                                  "&database_id=" +
+                                                  m_settings.databaseId.toStdString());
+    return out;
+}
+
+} // namespace zelvanor::docdb::firestore

@@ -1,0 +1,158 @@
+#include "plugins/document_db/engines/firestore/firestore_engine.h"
+
+#include "plugins/document_db/engines/firestore/firestore_client.h"
+#include "plugins/document_db/engines/firestore/listen_stream.h"
+#include "plugins/document_db/engines/firestore/query_encoder.h"
+#include "plugins/document_db/engines/firestore/write_encoder.h"
+
+namespace zelvanor::docdb::firestore {
+
+namespace {
+
+void checkDocumentPath(const Path &path)
+{
+    if (!path.isDocument())
+        throw DbError(ErrorCode::InvalidArgument,
+                      QStringLiteral("not a document path: ") + path.toString());
+}
+
+void checkCollectionPath(const Path &path)
+{
+    if (!path.isCollection())
+        throw DbError(ErrorCode::InvalidArgument,
+                      QStringLiteral("not a collection path: ") + path.toString());
+}
+
+struct QueryRows
+{
+    QList<v1::Document> documents;
+};
+
+struct CountResult
+{
+    qint64 count = 0;
+};
+
+} // namespace
+
+FirestoreEngine::FirestoreEngine(FirestoreSettings settings)
+    : m_client(std::make_shared<FirestoreClient>(std::move(settings)))
+{
+}
+
+FirestoreEngine::~FirestoreEngine() = default;
+
+QCoro::Task<DocumentSnapshot> FirestoreEngine::getDocument(Path document)
+{
+    checkDocumentPath(document);
+    v1::BatchGetDocumentsRequest request;
+    request.set_database(m_client->names().database());
+    request.add_documents(m_client->names().documentName(document));
+    auto client = m_client;
+    const auto found = co_await client->unary<std::optional<v1::Document>>(
+        [request](v1::Firestore::Stub &stub, grpc::ClientContext &context,
+                  std::optional<v1::Document> &out) {
+            auto reader = stub.BatchGetDocuments(&context, request);
+            v1::BatchGetDocumentsResponse response;
+            while (reader->Read(&response)) {
+                if (response.has_found())
+                    out = response.found();
+            }
+            return reader->Finish();
+        });
+    if (!found) {
+        DocumentSnapshot missing;
+        missing.path = document;
+        co_return missing;
+    }
+    co_return decodeDocument(client->names(), *found);
+}
+
+QCoro::Task<QuerySnapshot> FirestoreEngine::runQuery(QuerySpec query)
+{
+    checkCollectionPath(query.collection);
+    v1::RunQueryRequest request;
+    request.set_parent(m_client->names().queryParent(query.collection));
+    *request.mutable_structured_query() = encodeQuery(query);
+    auto client = m_client;
+    const QueryRows rows = co_await client->unary<QueryRows>(
+        [request](v1::Firestore::Stub &stub, grpc::ClientContext &context, QueryRows &out) {
+            auto reader = stub.RunQuery(&context, request);
+            v1::RunQueryResponse response;
+            while (reader->Read(&response)) {
+                if (response.has_document())
+                    out.documents.append(response.document());
+            }
+            return reader->Finish();
+        });
+    QuerySnapshot snapshot;
+    for (const v1::Document &document : rows.documents) {
+        snapshot.documents.append(decodeDocument(client->names(), document));
+        snapshot.changes.append({DocumentChange::Type::Added, snapshot.documents.last(), -1,
+                                 int(snapshot.documents.size() - 1)});
+    }
+    co_return snapshot;
+}
+
+QCoro::Task<qint64> FirestoreEngine::runCount(QuerySpec query)
+{
+    checkCollectionPath(query.collection);
+    v1::RunAggregationQueryRequest request;
+    request.set_parent(m_client->names().queryParent(query.collection));
+    auto *aggregation = request.mutable_structured_aggregation_query();
+    *aggregation->mutable_structured_query() = encodeQuery(query);
+    auto *count = aggregation->add_aggregations();
+    count->set_alias("count");
+    count->mutable_count();
+    auto client = m_client;
+    const CountResult result = co_await client->unary<CountResult>(
+        [request](v1::Firestore::Stub &stub, grpc::ClientContext &context, CountResult &out) {
+            auto reader = stub.RunAggregationQuery(&context, request);
+            v1::RunAggregationQueryResponse response;
+            while (reader->Read(&response)) {
+                const auto &fields = response.result().aggregate_fields();
+                const auto it = fields.find("count");
+                if (it != fields.end())
+                    out.count = it->second.integer_value();
+            }
+            return reader->Finish();
+        });
+    co_return result.count;
+}
+
+QCoro::Task<void> FirestoreEngine::commit(QList<Write> writes)
+{
+    v1::CommitRequest request;
+    request.set_database(m_client->names().database());
+    for (const Write &write : writes) {
+        checkDocumentPath(write.document);
+        *request.add_writes() = encodeWrite(m_client->names(), write);
+    }
+    auto client = m_client;
+    co_await client->unary<v1::CommitResponse>(
+        [request](v1::Firestore::Stub &stub, grpc::ClientContext &context,
+                  v1::CommitResponse &out) { return stub.Commit(&context, request, &out); });
+}
+
+Subscription FirestoreEngine::listenQuery(QuerySpec query, QueryListener onNext,
+                                          ErrorListener onError)
+{
+    checkCollectionPath(query.collection);
+    auto stream = std::make_shared<ListenStream>(
+        m_client, query, Path(), ListenStream::Callbacks{std::move(onNext), {}, std::move(onError)});
+    stream->start();
+    return Subscription([stream]() { stream->stop(); });
+}
+
+Subscription FirestoreEngine::listenDocument(Path document, DocumentListener onNext,
+                                             ErrorListener onError)
+{
+    checkDocumentPath(document);
+    auto stream = std::make_shared<ListenStream>(
+        m_client, std::nullopt, document,
+        ListenStream::Callbacks{{}, std::move(onNext), std::move(onError)});
+    stream->start();
+    return Subscription([stream]() { stream->stop(); });
+}
+
+} // namespace zelvanor::docdb::firestore

@@ -1,0 +1,225 @@
+#include "plugins/document_db/engines/firestore/listen_stream.h"
+
+#include "plugins/document_db/engines/firestore/query_encoder.h"
+
+#include <thread>
+
+namespace zelvanor::docdb::firestore {
+
+class StreamMailbox
+{
+public:
+    explicit StreamMailbox(QObject *context) : m_context(context) {}
+
+    template <typename F>
+    void post(F &&function)
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_context)
+            QMetaObject::invokeMethod(m_context, std::forward<F>(function), Qt::QueuedConnection);
+    }
+
+    void close()
+    {
+        std::lock_guard lock(m_mutex);
+        m_context = nullptr;
+        if (m_call)
+            m_call->TryCancel();
+    }
+
+    // Returns false when the mailbox was closed before the call started.
+    bool attach(grpc::ClientContext *call)
+    {
+        std::lock_guard lock(m_mutex);
+        m_call = call;
+        return m_context != nullptr;
+    }
+
+    void detach()
+    {
+        std::lock_guard lock(m_mutex);
+        m_call = nullptr;
+    }
+
+private:
+    std::mutex m_mutex;
+    QObject *m_context;
+    grpc::ClientContext *m_call = nullptr;
+};
+
+namespace {
+
+constexpr int kFirstRetryMs = 250;
+constexpr int kLongestRetryMs = 10000;
+
+void readStream(std::shared_ptr<v1::Firestore::Stub> stub,
+                std::vector<std::pair<std::string, std::string>> headers,
+                v1::ListenRequest request, std::shared_ptr<StreamMailbox> mailbox,
+                std::function<void(v1::ListenResponse)> onResponse,
+                std::function<void(grpc::Status)> onEnded)
+{
+    grpc::ClientContext context;
+    for (const auto &[key, value] : headers)
+        context.AddMetadata(key, value);
+    if (!mailbox->attach(&context))
+        return;
+    auto stream = stub->Listen(&context);
+    if (stream->Write(request)) {
+        v1::ListenResponse response;
+        while (stream->Read(&response))
+            mailbox->post([onResponse, r = std::move(response)]() { onResponse(r); });
+    }
+    const grpc::Status status = stream->Finish();
+    mailbox->detach();
+    mailbox->post([onEnded, status]() { onEnded(status); });
+}
+
+} // namespace
+
+ListenStream::ListenStream(std::shared_ptr<FirestoreClient> client, std::optional<QuerySpec> query,
+                           Path document, Callbacks callbacks)
+    : m_client(std::move(client)), m_query(std::move(query)), m_document(std::move(document)),
+      m_callbacks(std::move(callbacks)), m_state(m_client->names(), m_query)
+{
+    m_retryTimer.setSingleShot(true);
+    QObject::connect(&m_retryTimer, &QTimer::timeout, &m_context, [this]() { open(); });
+}
+
+ListenStream::~ListenStream()
+{
+    stop();
+}
+
+void ListenStream::start()
+{
+    open();
+}
+
+void ListenStream::stop()
+{
+    m_stopped = true;
+    m_retryTimer.stop();
+    closeMailbox();
+}
+
+void ListenStream::closeMailbox()
+{
+    if (m_mailbox)
+        m_mailbox->close();
+    m_mailbox.reset();
+}
+
+v1::ListenRequest ListenStream::request() const
+{
+    v1::ListenRequest request;
+    request.set_database(m_client->names().database());
+    auto *target = request.mutable_add_target();
+    target->set_target_id(WatchState::kTargetId);
+    if (m_query) {
+        auto *query = target->mutable_query();
+        query->set_parent(m_client->names().queryParent(m_query->collection));
+        *query->mutable_structured_query() = encodeQuery(*m_query);
+    } else {
+        target->mutable_documents()->add_documents(m_client->names().documentName(m_document));
+    }
+    if (!m_state.resumeToken().empty())
+        target->set_resume_token(m_state.resumeToken());
+    return request;
+}
+
+QCoro::Task<void> ListenStream::open()
+{
+    std::weak_ptr<ListenStream> weak = weak_from_this();
+    const std::string authorization = co_await m_client->authorization();
+    auto self = weak.lock();
+    if (!self || m_stopped)
+        co_return;
+    closeMailbox();
+    m_state.streamRestarted(false);
+    const quint64 generation = ++m_generation;
+    m_mailbox = std::make_shared<StreamMailbox>(&m_context);
+    auto onResponse = [weak, generation](const v1::ListenResponse &response) {
+        if (auto stream = weak.lock())
+            stream->onResponse(generation, response);
+    };
+    auto onEnded = [weak, generation](const grpc::Status &status) {
+        if (auto stream = weak.lock())
+            stream->onEnded(generation, status);
+    };
+    std::thread(readStream, m_client->stub(), m_client->headers(authorization), request(),
+                m_mailbox, onResponse, onEnded)
+        .detach();
+}
+
+void ListenStream::onResponse(quint64 generation, const v1::ListenResponse &response)
+{
+    if (m_stopped || generation != m_generation)
+        return;
+    switch (m_state.apply(response)) {
+    case WatchState::Step::Snapshot:
+        m_failures = 0;
+        m_errorReported = false;
+        deliver();
+        break;
+    case WatchState::Step::Error: fail(m_state.error()); break;
+    case WatchState::Step::Restart:
+        m_state.streamRestarted(true);
+        open();
+        break;
+    case WatchState::Step::None: break;
+    }
+}
+
+void ListenStream::deliver()
+{
+    const bool deliveredBefore = m_state.hasDelivered();
+    QuerySnapshot snapshot = m_state.takeSnapshot();
+    if (deliveredBefore && snapshot.changes.isEmpty())
+        return; // nothing that this listener shows has changed
+    if (m_query) {
+        if (m_callbacks.onQuery)
+            m_callbacks.onQuery(snapshot);
+        return;
+    }
+    DocumentSnapshot document;
+    document.path = m_document;
+    if (!snapshot.documents.isEmpty())
+        document = snapshot.documents.first();
+    if (m_callbacks.onDocument)
+        m_callbacks.onDocument(document);
+}
+
+void ListenStream::fail(const DbError &error)
+{
+    stop();
+    if (m_callbacks.onError)
+        m_callbacks.onError(error);
+}
+
+void ListenStream::onEnded(quint64 generation, const grpc::Status &status)
+{
+    if (m_stopped || generation != m_generation)
+        return;
+    if (!isRetryable(status.error_code()) && status.error_code() != grpc::StatusCode::OK) {
+        fail(errorFromStatus(status));
+        return;
+    }
+    ++m_failures;
+    if (m_failures >= 2 && !m_errorReported) {
+        m_errorReported = true;
+        if (m_callbacks.onError)
+            m_callbacks.onError(errorFromStatus(status.ok() ? grpc::Status(grpc::StatusCode::UNAVAILABLE,
+                                                                            "listen stream closed")
+                                                            : status));
+    }
+    reopenLater();
+}
+
+void ListenStream::reopenLater()
+{
+    closeMailbox();
+    const int shift = qMin(m_failures - 1, 6);
+    m_retryTimer.start(qMin(kFirstRetryMs << shift, kLongestRetryMs));
+}
+
+} // namespace zelvanor::docdb::firestore

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "plugins/document_db/database_engine.h"
+#include "plugins/document_db/engines/firestore/firestore_client.h"
+#include "plugins/document_db/engines/firestore/watch_state.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+#include <mutex>
+
+namespace zelvanor::docdb::firestore {
+
+// Carries one stream's responses from its reader thread to the listener's thread, and stops
+// doing so once the listener has closed it.
+class StreamMailbox;
+
+// One live query or document: a Listen stream read on a thread of its own, its responses
+// applied on the listener's thread, consistent results handed to the callbacks there. A dropped
+// stream is opened again with the last resume token, waiting longer after each failure; when
+// the first attempt to reopen it fails, the error callback hears of it, and results flow again
+// once the service is back.
+class ListenStream : public std::enable_shared_from_this<ListenStream>
+{
+public:
+    struct Callbacks
+    {
+        std::function<void(const QuerySnapshot &)> onQuery;
+        std::function<void(const DocumentSnapshot &)> onDocument;
+        ErrorListener onError;
+    };
+
+    ListenStream(std::shared_ptr<FirestoreClient> client, std::optional<QuerySpec> query,
+                 Path document, Callbacks callbacks);
+    ~ListenStream();
+
+    void start();
+    void stop();
+
+private:
+    QCoro::Task<void> open();
+    void onResponse(quint64 generation, const v1::ListenResponse &response);
+    void onEnded(quint64 generation, const grpc::Status &status);
+    void deliver();
+    void fail(const DbError &error);
+    void reopenLater();
+    void closeMailbox();
+    v1::ListenRequest request() const;
+
+    std::shared_ptr<FirestoreClient> m_client;
+    std::optional<QuerySpec> m_query;
+    Path m_document;
+    Callbacks m_callbacks;
+    WatchState m_state;
+    QObject m_context; // lives on the listener's thread; responses are queued to it
+    QTimer m_retryTimer;
+    std::shared_ptr<StreamMailbox> m_mailbox;
+    quint64 m_generation = 0;
+    int m_failures = 0;
+    bool m_stopped = false;
+    bool m_errorReported = false;
+};
+
+} // namespace zelvanor::docdb::firestore

@@ -1,0 +1,155 @@
+#include "plugins/document_db/engines/firestore/watch_state.h"
+
+#include "plugins/document_db/engines/firestore/firestore_client.h"
+
+#include <algorithm>
+
+namespace zelvanor::docdb::firestore {
+
+WatchState::WatchState(const ResourceNames &names, std::optional<QuerySpec> query)
+    : m_names(names)
+{
+    if (query)
+        m_order.emplace(*query);
+}
+
+bool WatchState::concernsUs(const google::protobuf::RepeatedField<int32_t> &targets) const
+{
+    return std::find(targets.begin(), targets.end(), kTargetId) != targets.end();
+}
+
+void WatchState::streamRestarted(bool fromScratch)
+{
+    m_working = m_committed;
+    m_current = false;
+    if (fromScratch) {
+        m_resumeToken.clear();
+        m_working.clear();
+        m_committed.clear();
+        m_changed = true;
+    }
+}
+
+WatchState::Step WatchState::apply(const v1::ListenResponse &response)
+{
+    switch (response.response_type_case()) {
+    case v1::ListenResponse::kTargetChange: return applyTargetChange(response.target_change());
+    case v1::ListenResponse::kDocumentChange: {
+        const auto &change = response.document_change();
+        const QString key = QString::fromStdString(change.document().name());
+        if (concernsUs(change.target_ids())) {
+            m_working.insert(key, decodeDocument(m_names, change.document()));
+            m_changed = true;
+        } else if (concernsUs(change.removed_target_ids())) {
+            m_changed |= m_working.remove(key) > 0;
+        }
+        return Step::None;
+    }
+    case v1::ListenResponse::kDocumentDelete:
+        m_changed |=
+            m_working.remove(QString::fromStdString(response.document_delete().document())) > 0;
+        return Step::None;
+    case v1::ListenResponse::kDocumentRemove:
+        m_changed |=
+            m_working.remove(QString::fromStdString(response.document_remove().document())) > 0;
+        return Step::None;
+    case v1::ListenResponse::kFilter:
+        if (response.filter().target_id() == kTargetId &&
+            response.filter().count() != m_working.size())
+            return Step::Restart;
+        return Step::None;
+    default: return Step::None;
+    }
+}
+
+WatchState::Step WatchState::applyTargetChange(const v1::TargetChange &change)
+{
+    const bool ours = change.target_ids().empty() || concernsUs(change.target_ids());
+    if (!ours)
+        return Step::None;
+    switch (change.target_change_type()) {
+    case v1::TargetChange::REMOVE:
+        m_error = change.has_cause()
+                      ? errorFromStatus(grpc::Status(grpc::StatusCode(change.cause().code()),
+                                                     change.cause().message()))
+                      : DbError(ErrorCode::Internal, QStringLiteral("listen target removed"));
+        return Step::Error;
+    case v1::TargetChange::RESET:
+        m_working.clear();
+        m_changed = true;
+        return Step::None;
+    case v1::TargetChange::CURRENT:
+        m_current = true;
+        break;
+    default: break;
+    }
+    // A change without targets marks a point where every target is consistent.
+    const bool consistent = change.target_change_type() == v1::TargetChange::NO_CHANGE &&
+                            change.target_ids().empty() && change.has_read_time();
+    if (!change.resume_token().empty() && (consistent || m_current))
+        m_resumeToken = change.resume_token();
+    if (!consistent || !m_current)
+        return Step::None;
+    m_committed = m_working;
+    if (!m_changed && m_deliveredOnce)
+        return Step::None;
+    return Step::Snapshot;
+}
+
+QuerySnapshot WatchState::takeSnapshot()
+{
+    QList<DocumentSnapshot> documents = m_committed.values();
+    if (m_order) {
+        std::sort(documents.begin(), documents.end(),
+                  [this](const DocumentSnapshot &a, const DocumentSnapshot &b) {
+                      return m_order->lessThan(a, b);
+                  });
+    }
+    QuerySnapshot snapshot;
+    snapshot.changes = diffResults(m_lastDelivered, documents);
+    snapshot.documents = documents;
+    m_lastDelivered = std::move(documents);
+    m_changed = false;
+    m_deliveredOnce = true;
+    return snapshot;
+}
+
+QList<DocumentChange> diffResults(const QList<DocumentSnapshot> &before,
+                                  const QList<DocumentSnapshot> &after)
+{
+    auto indexIn = [](const QList<DocumentSnapshot> &list, const Path &path) {
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            if (list[i].path == path)
+                return int(i);
+        }
+        return -1;
+    };
+    QList<DocumentChange> changes;
+    QList<DocumentSnapshot> working = before;
+    for (const DocumentSnapshot &old : before) {
+        if (indexIn(after, old.path) < 0) {
+            const int oldIndex = indexIn(working, old.path);
+            changes.append({DocumentChange::Type::Removed, old, oldIndex, -1});
+            working.removeAt(oldIndex);
+        }
+    }
+    for (qsizetype newIndex = 0; newIndex < after.size(); ++newIndex) {
+        const DocumentSnapshot &doc = after[newIndex];
+        const int oldIndex = indexIn(working, doc.path);
+        if (oldIndex < 0) {
+            changes.append({DocumentChange::Type::Added, doc, -1, int(newIndex)});
+            working.insert(qMin(newIndex, working.size()), doc);
+            continue;
+        }
+        const DocumentSnapshot &previous = working[oldIndex];
+        if (previous.updateTime == doc.updateTime && previous.data == doc.data) {
+            continue;
+        }
+        changes.append({DocumentChange::Type::Modified, doc, oldIndex, int(newIndex)});
+        working.removeAt(oldIndex);
+        working.insert(qMin(newIndex, working.size()), doc);
+    }
+    return changes;
+}
+
+} // namespace zelvanor::docdb::firestore

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "plugins/document_db/engines/firestore/value_codec.h"
+#include "plugins/document_db/write.h"
+
+#include <google/firestore/v1/write.pb.h>
+
+namespace zelvanor::docdb::firestore {
+
+// One of our writes as the service's write: plain fields, an update mask for merges and
+// updates (a deleted field is in the mask but not in the fields), field transforms for the
+// sentinels, and the "must exist" precondition of an update. Throws DbError(InvalidArgument)
+// for a sentinel where none may stand.
+v1::Write encodeWrite(const ResourceNames &names, const Write &write);
+
+} // namespace zelvanor::docdb::firestore
