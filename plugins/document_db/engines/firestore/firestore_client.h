@@ -12,6 +12,7 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -41,28 +42,39 @@ public:
     // The headers every call carries.
     std::vector<std::pair<std::string, std::string>> headers(const std::string &authorization) const;
 
-    // Runs `call(stub, context, response)` on a worker and returns the response; throws DbError
-    // when the call fails.
-    template <typename Response, typename Call>
-    QCoro::Task<Response> unary(Call call)
+    // Runs `call(stub, context, response)` on a worker; resumes with the call's status and
+    // response, on the thread that awaited it.
+    template <typename Response>
+    using Call = std::function<grpc::Status(v1::Firestore::Stub &, grpc::ClientContext &, Response &)>;
+
+    template <typename Response>
+    QCoro::Task<std::pair<grpc::Status, Response>> unary(Call<Response> call)
+    {
+        // Held by pointer: g++ 12 mishandles closures kept by value in coroutine frames.
+        return runUnary<Response>(std::make_shared<const Call<Response>>(std::move(call)));
+    }
+
+private:
+    template <typename Response>
+    QCoro::Task<std::pair<grpc::Status, Response>>
+    runUnary(std::shared_ptr<const Call<Response>> call)
     {
         const std::string auth = co_await authorization();
-        auto future = QtConcurrent::run(&callPool(), [stub = m_stub, headers = headers(auth), call]() {
+        auto work = [stub = m_stub, headers = headers(auth), call]() {
             grpc::ClientContext context;
             for (const auto &[key, value] : headers)
                 context.AddMetadata(key, value);
             context.set_deadline(std::chrono::system_clock::now() + std::chrono::seconds(60));
-            Response response;
-            grpc::Status status = call(*stub, context, response);
-            return std::make_pair(status, std::move(response));
-        });
-        auto [status, response] = co_await future;
-        if (!status.ok())
-            throw errorFromStatus(status);
-        co_return std::move(response);
+            auto result = std::make_shared<std::pair<grpc::Status, Response>>();
+            result->first = (*call)(*stub, context, result->second);
+            return result;
+        };
+        QFuture<std::shared_ptr<std::pair<grpc::Status, Response>>> future =
+            QtConcurrent::run(&callPool(), std::move(work));
+        const auto result = co_await future;
+        co_return std::move(*result);
     }
 
-private:
     FirestoreSettings m_settings;
     ResourceNames m_names;
     std::shared_ptr<grpc::Channel> m_channel;

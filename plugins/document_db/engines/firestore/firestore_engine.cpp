@@ -49,7 +49,7 @@ QCoro::Task<DocumentSnapshot> FirestoreEngine::getDocument(Path document)
     request.set_database(m_client->names().database());
     request.add_documents(m_client->names().documentName(document));
     auto client = m_client;
-    const auto found = co_await client->unary<std::optional<v1::Document>>(
+    auto task = client->unary<std::optional<v1::Document>>(
         [request](v1::Firestore::Stub &stub, grpc::ClientContext &context,
                   std::optional<v1::Document> &out) {
             auto reader = stub.BatchGetDocuments(&context, request);
@@ -60,6 +60,9 @@ QCoro::Task<DocumentSnapshot> FirestoreEngine::getDocument(Path document)
             }
             return reader->Finish();
         });
+    const auto [status, found] = co_await std::move(task);
+    if (!status.ok())
+        throw errorFromStatus(status);
     if (!found) {
         DocumentSnapshot missing;
         missing.path = document;
@@ -75,7 +78,7 @@ QCoro::Task<QuerySnapshot> FirestoreEngine::runQuery(QuerySpec query)
     request.set_parent(m_client->names().queryParent(query.collection));
     *request.mutable_structured_query() = encodeQuery(query);
     auto client = m_client;
-    const QueryRows rows = co_await client->unary<QueryRows>(
+    auto task = client->unary<QueryRows>(
         [request](v1::Firestore::Stub &stub, grpc::ClientContext &context, QueryRows &out) {
             auto reader = stub.RunQuery(&context, request);
             v1::RunQueryResponse response;
@@ -85,6 +88,9 @@ QCoro::Task<QuerySnapshot> FirestoreEngine::runQuery(QuerySpec query)
             }
             return reader->Finish();
         });
+    const auto [status, rows] = co_await std::move(task);
+    if (!status.ok())
+        throw errorFromStatus(status);
     QuerySnapshot snapshot;
     for (const v1::Document &document : rows.documents) {
         snapshot.documents.append(decodeDocument(client->names(), document));
@@ -105,7 +111,7 @@ QCoro::Task<qint64> FirestoreEngine::runCount(QuerySpec query)
     count->set_alias("count");
     count->mutable_count();
     auto client = m_client;
-    const CountResult result = co_await client->unary<CountResult>(
+    auto task = client->unary<CountResult>(
         [request](v1::Firestore::Stub &stub, grpc::ClientContext &context, CountResult &out) {
             auto reader = stub.RunAggregationQuery(&context, request);
             v1::RunAggregationQueryResponse response;
@@ -117,6 +123,9 @@ QCoro::Task<qint64> FirestoreEngine::runCount(QuerySpec query)
             }
             return reader->Finish();
         });
+    const auto [status, result] = co_await std::move(task);
+    if (!status.ok())
+        throw errorFromStatus(status);
     co_return result.count;
 }
 
@@ -129,9 +138,12 @@ QCoro::Task<void> FirestoreEngine::commit(QList<Write> writes)
         *request.add_writes() = encodeWrite(m_client->names(), write);
     }
     auto client = m_client;
-    co_await client->unary<v1::CommitResponse>(
+    auto task = client->unary<v1::CommitResponse>(
         [request](v1::Firestore::Stub &stub, grpc::ClientContext &context,
                   v1::CommitResponse &out) { return stub.Commit(&context, request, &out); });
+    const auto [status, response] = co_await std::move(task);
+    if (!status.ok())
+        throw errorFromStatus(status);
 }
 
 Subscription FirestoreEngine::listenQuery(QuerySpec query, QueryListener onNext,

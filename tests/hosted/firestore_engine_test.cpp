@@ -1,0 +1,180 @@
+// What the Cloud Firestore engine adds to the shared conformance suite: how values travel on
+// the wire, the sentinels as field transforms, and listeners on the real emulator.
+#include "tests/hosted/emulator_env.h"
+
+#include <QCoro/QCoroTask>
+
+#include <gtest/gtest.h>
+
+namespace zelvanor::docdb {
+namespace {
+
+using testing::EmulatorEnv;
+
+class FirestoreEngineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZELVANOR_REQUIRE_EMULATORS(m_env);
+        testing::clearFirestore(m_env);
+        m_db = testing::makeOwnerEngine(m_env);
+    }
+
+    DocumentSnapshot get(const QString &path)
+    {
+        return testing::run(m_db->getDocument(Path::parse(path)));
+    }
+    void commit(QList<Write> writes) { testing::run(m_db->commit(std::move(writes))); }
+    void set(const QString &path, Map data, bool merge = false)
+    {
+        commit({Write{Write::Type::Set, Path::parse(path), std::move(data), merge}});
+    }
+    void update(const QString &path, Map data)
+    {
+        commit({Write{Write::Type::Update, Path::parse(path), std::move(data)}});
+    }
+
+    EmulatorEnv m_env = EmulatorEnv::fromEnvironment();
+    std::shared_ptr<DatabaseEngine> m_db;
+};
+
+TEST_F(FirestoreEngineTest, EveryKindOfValueComesBackWithItsKind)
+{
+    const Timestamp when{1767225600, 123456000};
+    const Map data{
+        {"int", Value(qint64(5))},
+        {"wholeDouble", Value(5.0)},
+        {"double", Value(2.5)},
+        {"big", Value(qint64(9007199254740993))},
+        {"when", Value(when)},
+        {"text", Value(QStringLiteral("سلام"))},
+        {"bytes", Value(QByteArray("\x00\x01\xff", 3))},
+        {"flag", Value(true)},
+        {"nothing", Value()},
+        {"list", Value(Array{Value(1), Value(1.5), Value("a")})},
+        {"map", Value(Map{{"inner", Value(Map{{"x", Value(0.0)}})}})},
+        {"odd key.with dots", Value("kept")},
+    };
+    set("things/a", data);
+    const DocumentSnapshot doc = get("things/a");
+    ASSERT_TRUE(doc.exists);
+    EXPECT_TRUE(doc.data.value("int").isInteger());
+    EXPECT_TRUE(doc.data.value("wholeDouble").isDouble());
+    EXPECT_EQ(doc.data.value("big").integerValue(), qint64(9007199254740993));
+    EXPECT_EQ(doc.data.value("when").timestampValue(), when);
+    EXPECT_EQ(doc.data.value("text").stringValue(), QStringLiteral("سلام"));
+    EXPECT_EQ(doc.data.value("bytes").bytesValue(), QByteArray("\x00\x01\xff", 3));
+    EXPECT_TRUE(doc.data.value("nothing").isNull());
+    EXPECT_TRUE(doc.data.value("list").arrayValue().at(0).isInteger());
+    EXPECT_TRUE(doc.data.value("list").arrayValue().at(1).isDouble());
+    EXPECT_TRUE(
+        doc.data.value("map").mapValue().value("inner").mapValue().value("x").isDouble());
+    EXPECT_EQ(doc.data.value("odd key.with dots").stringValue(), QStringLiteral("kept"));
+    EXPECT_EQ(doc.data, data);
+    EXPECT_GT(doc.updateTime.seconds, 0);
+}
+
+TEST_F(FirestoreEngineTest, MergeCombinesMapsDeeplyAndDeletesFields)
+{
+    set("things/m", {{"keep", Value(1)},
+                     {"gone", Value(2)},
+                     {"nested", Value(Map{{"a", Value(1)}, {"b", Value(2)}})}});
+    set("things/m",
+        {{"gone", Value::deleteField()},
+         {"nested", Value(Map{{"b", Value(3)}, {"c", Value::serverTimestamp()}})},
+         {"weird `key`", Value(true)}},
+        true);
+    const DocumentSnapshot doc = get("things/m");
+    EXPECT_EQ(doc.data.value("keep"), Value(1));
+    EXPECT_FALSE(doc.data.contains("gone"));
+    const Map nested = doc.data.value("nested").mapValue();
+    EXPECT_EQ(nested.value("a"), Value(1));
+    EXPECT_EQ(nested.value("b"), Value(3));
+    EXPECT_TRUE(nested.value("c").isTimestamp());
+    EXPECT_TRUE(doc.data.value("weird `key`").booleanValue());
+}
+
+TEST_F(FirestoreEngineTest, TransformsRunOnTheServer)
+{
+    set("things/t", {{"count", Value(1)},
+                     {"total", Value(1.5)},
+                     {"tags", Value(Array{Value("a"), Value("b")})}});
+    update("things/t", {{"count", Value::increment(qint64(2))},
+                        {"total", Value::increment(1.0)},
+                        {"tags", Value::arrayUnion({Value("b"), Value("c")})},
+                        {"at", Value::serverTimestamp()}});
+    update("things/t", {{"tags", Value::arrayRemove({Value("a")})}});
+    const DocumentSnapshot doc = get("things/t");
+    EXPECT_TRUE(doc.data.value("count").isInteger());
+    EXPECT_EQ(doc.data.value("count").integerValue(), 3);
+    EXPECT_TRUE(doc.data.value("total").isDouble());
+    EXPECT_EQ(doc.data.value("total").doubleValue(), 2.5);
+    EXPECT_EQ(doc.data.value("tags"), Value(Array{Value("b"), Value("c")}));
+    EXPECT_TRUE(doc.data.value("at").isTimestamp());
+}
+
+TEST_F(FirestoreEngineTest, UpdatingAMissingDocumentFailsAndWritesNothing)
+{
+    try {
+        commit({Write{Write::Type::Set, Path::parse("things/x"), {{"a", Value(1)}}},
+                Write{Write::Type::Update, Path::parse("things/missing"), {{"a", Value(1)}}}});
+        FAIL() << "the update of a missing document went through";
+    } catch (const DbError &error) {
+        EXPECT_EQ(error.code(), ErrorCode::NotFound) << error.what();
+    }
+    EXPECT_FALSE(get("things/x").exists);
+}
+
+TEST_F(FirestoreEngineTest, QueriesFilterOrderLimitAndCount)
+{
+    set("stores/s/items/a", {{"kind", Value("x")}, {"rank", Value(1)}});
+    set("stores/s/items/b", {{"kind", Value("x")}, {"rank", Value(3.5)}});
+    set("stores/s/items/c", {{"kind", Value("x")}}); // no rank: left out when ordering by it
+    set("stores/s/items/d", {{"kind", Value("y")}, {"rank", Value(2)}});
+    set("stores/other/items/e", {{"kind", Value("x")}, {"rank", Value(9)}});
+
+    QuerySpec query{Path::parse("stores/s/items"), {{"kind", Value("x")}},
+                    {{"rank", Direction::Descending}}, std::nullopt};
+    const QuerySnapshot all = testing::run(m_db->runQuery(query));
+    ASSERT_EQ(all.size(), 2);
+    EXPECT_EQ(all.documents[0].id(), "b");
+    EXPECT_EQ(all.documents[1].id(), "a");
+    EXPECT_EQ(testing::run(m_db->runCount(QuerySpec{Path::parse("stores/s/items"),
+                                                      {{"kind", Value("x")}}, {}, {}})),
+              3);
+    query.limit = 1;
+    const QuerySnapshot first = testing::run(m_db->runQuery(query));
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_EQ(first.documents[0].id(), "b");
+}
+
+TEST_F(FirestoreEngineTest, ListenersSeeTheCurrentResultThenEachCommit)
+{
+    set("stores/s/items/a", {{"rank", Value(1)}});
+    QList<QuerySnapshot> seen;
+    QList<DocumentSnapshot> docSeen;
+    auto sub = m_db->listenQuery(
+        QuerySpec{Path::parse("stores/s/items"), {}, {{"rank", Direction::Ascending}}, {}},
+        [&](const QuerySnapshot &s) { seen.append(s); },
+        [](const DbError &e) { ADD_FAILURE() << e.what(); });
+    auto docSub = m_db->listenDocument(
+        Path::parse("stores/s/items/b"), [&](const DocumentSnapshot &s) { docSeen.append(s); },
+        [](const DbError &e) { ADD_FAILURE() << e.what(); });
+    ASSERT_TRUE(testing::processEventsUntil([&] { return !seen.isEmpty() && !docSeen.isEmpty(); }));
+    EXPECT_EQ(seen[0].size(), 1);
+    EXPECT_FALSE(docSeen[0].exists);
+
+    set("stores/s/items/b", {{"rank", Value(0)}});
+    ASSERT_TRUE(testing::processEventsUntil([&] { return seen.size() >= 2 && docSeen.size() >= 2; }));
+    ASSERT_EQ(seen[1].size(), 2);
+    EXPECT_EQ(seen[1].documents[0].id(), "b");
+    ASSERT_EQ(seen[1].changes.size(), 1);
+    EXPECT_EQ(seen[1].changes[0].type, DocumentChange::Type::Added);
+    EXPECT_EQ(seen[1].changes[0].newIndex, 0);
+    EXPECT_TRUE(docSeen[1].exists);
+    EXPECT_EQ(docSeen[1].data.value("rank"), Value(0));
+}
+
+} // namespace
+} // namespace zelvanor::docdb
