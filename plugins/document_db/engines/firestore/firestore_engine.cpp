@@ -146,10 +146,31 @@ QCoro::Task<void> FirestoreEngine::commit(QList<Write> writes)
         throw errorFromStatus(status);
 }
 
+namespace {
+
+// A listener that cannot start hears why on its callback, after the caller has its handle.
+Subscription refuse(const DbError &error, ErrorListener onError)
+{
+    auto context = std::make_shared<QObject>();
+    QMetaObject::invokeMethod(
+        context.get(),
+        [onError, error]() {
+            if (onError)
+                onError(error);
+        },
+        Qt::QueuedConnection);
+    return Subscription([context]() mutable { context.reset(); });
+}
+
+} // namespace
+
 Subscription FirestoreEngine::listenQuery(QuerySpec query, QueryListener onNext,
                                           ErrorListener onError)
 {
-    checkCollectionPath(query.collection);
+    if (!query.collection.isCollection())
+        return refuse(DbError(ErrorCode::InvalidArgument,
+                              QStringLiteral("not a collection path: ") + query.collection.toString()),
+                      std::move(onError));
     auto stream = std::make_shared<ListenStream>(
         m_client, query, Path(), ListenStream::Callbacks{std::move(onNext), {}, std::move(onError)});
     stream->start();
@@ -159,7 +180,10 @@ Subscription FirestoreEngine::listenQuery(QuerySpec query, QueryListener onNext,
 Subscription FirestoreEngine::listenDocument(Path document, DocumentListener onNext,
                                              ErrorListener onError)
 {
-    checkDocumentPath(document);
+    if (!document.isDocument())
+        return refuse(DbError(ErrorCode::InvalidArgument,
+                              QStringLiteral("not a document path: ") + document.toString()),
+                      std::move(onError));
     auto stream = std::make_shared<ListenStream>(
         m_client, std::nullopt, document,
         ListenStream::Callbacks{{}, std::move(onNext), std::move(onError)});

@@ -10,6 +10,7 @@ using FieldPath = QStringList;
 
 struct EncodedFields
 {
+    bool nestedDeletesAllowed = false; // only a merge may delete inside a map
     google::protobuf::Map<std::string, v1::Value> fields;
     QList<FieldPath> leaves;  // every written or deleted leaf, for a merge's mask
     QList<FieldPath> deletes; // fields removed by the delete sentinel
@@ -33,6 +34,9 @@ void encodeMap(const Map &map, const FieldPath &prefix,
         if (isTransform(value.kind())) {
             out.transforms.append({path, value});
         } else if (value.kind() == Value::Kind::Delete) {
+            if (!prefix.isEmpty() && !out.nestedDeletesAllowed)
+                throw DbError(ErrorCode::InvalidArgument,
+                              QStringLiteral("a field inside a map is deleted only by a merge"));
             out.deletes.append(path);
             out.leaves.append(path);
         } else if (value.isMap() && !value.mapValue().isEmpty()) {
@@ -87,6 +91,7 @@ v1::Write encodeWrite(const ResourceNames &names, const Write &write)
     }
 
     EncodedFields encoded;
+    encoded.nestedDeletesAllowed = write.type == Write::Type::Set && write.merge;
     auto *document = out.mutable_update();
     document->set_name(name);
     encodeMap(write.data, {}, *document->mutable_fields(), encoded);
