@@ -3,8 +3,7 @@
 #include "engine/engine.h"
 #include "plugins/identity/auth_factory.h"
 #include "plugins/identity/engines/embedded/embedded_auth.h"
-
-#include <stdexcept>
+#include "plugins/identity/engines/firebase/firebase_auth.h"
 
 namespace zelvanor::identity {
 
@@ -18,7 +17,7 @@ public:
         if (config.options.usesEmbeddedEngines())
             return std::make_shared<embedded::EmbeddedAuth>(
                 embedded::EmbeddedAuthOptions::forApp(config));
-        throw std::runtime_error("the hosted identity engine is not built into this program");
+        return firebase::FirebaseAuth::create(firebase::FirebaseAuthOptions::forApp(config));
     }
 };
 
