@@ -58,6 +58,20 @@ void clearAuthAccounts(const EmulatorEnv &env)
 
 namespace {
 
+// Outside scripts/with-emulators every hosted test skips, with one line.
+class RequireEmulators : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        if (!EmulatorEnv::fromEnvironment().isComplete())
+            GTEST_SKIP() << "emulators not running: run through scripts/with-emulators";
+    }
+};
+
+[[maybe_unused]] const auto *const kRequireEmulators =
+    ::testing::AddGlobalTestEnvironment(new RequireEmulators);
+
 docdb::firestore::FirestoreSettings emulatorSettings(const EmulatorEnv &env)
 {
     docdb::firestore::FirestoreSettings settings;

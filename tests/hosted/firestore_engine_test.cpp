@@ -17,26 +17,29 @@ protected:
     void SetUp() override
     {
         ZELVANOR_REQUIRE_EMULATORS(m_env);
-        testing::clearFirestore(m_env);
         m_db = testing::makeOwnerEngine(m_env);
     }
 
+    // Each test writes under a root of its own, so tests may run side by side.
+    Path at(const QString &path) const { return Path::parse(m_root + QLatin1Char('/') + path); }
+
     DocumentSnapshot get(const QString &path)
     {
-        return testing::run(m_db->getDocument(Path::parse(path)));
+        return testing::run(m_db->getDocument(at(path)));
     }
     void commit(QList<Write> writes) { testing::run(m_db->commit(std::move(writes))); }
     void set(const QString &path, Map data, bool merge = false)
     {
-        commit({Write{Write::Type::Set, Path::parse(path), std::move(data), merge}});
+        commit({Write{Write::Type::Set, at(path), std::move(data), merge}});
     }
     void update(const QString &path, Map data)
     {
-        commit({Write{Write::Type::Update, Path::parse(path), std::move(data)}});
+        commit({Write{Write::Type::Update, at(path), std::move(data)}});
     }
 
     EmulatorEnv m_env = EmulatorEnv::fromEnvironment();
     std::shared_ptr<DatabaseEngine> m_db;
+    QString m_root = QStringLiteral("engine/") + autoId();
 };
 
 TEST_F(FirestoreEngineTest, EveryKindOfValueComesBackWithItsKind)
@@ -117,8 +120,8 @@ TEST_F(FirestoreEngineTest, TransformsRunOnTheServer)
 TEST_F(FirestoreEngineTest, UpdatingAMissingDocumentFailsAndWritesNothing)
 {
     try {
-        commit({Write{Write::Type::Set, Path::parse("things/x"), {{"a", Value(1)}}},
-                Write{Write::Type::Update, Path::parse("things/missing"), {{"a", Value(1)}}}});
+        commit({Write{Write::Type::Set, at("things/x"), {{"a", Value(1)}}},
+                Write{Write::Type::Update, at("things/missing"), {{"a", Value(1)}}}});
         FAIL() << "the update of a missing document went through";
     } catch (const DbError &error) {
         EXPECT_EQ(error.code(), ErrorCode::NotFound) << error.what();
@@ -134,13 +137,13 @@ TEST_F(FirestoreEngineTest, QueriesFilterOrderLimitAndCount)
     set("stores/s/items/d", {{"kind", Value("y")}, {"rank", Value(2)}});
     set("stores/other/items/e", {{"kind", Value("x")}, {"rank", Value(9)}});
 
-    QuerySpec query{Path::parse("stores/s/items"), {{"kind", Value("x")}},
+    QuerySpec query{at("stores/s/items"), {{"kind", Value("x")}},
                     {{"rank", Direction::Descending}}, std::nullopt};
     const QuerySnapshot all = testing::run(m_db->runQuery(query));
     ASSERT_EQ(all.size(), 2);
     EXPECT_EQ(all.documents[0].id(), "b");
     EXPECT_EQ(all.documents[1].id(), "a");
-    EXPECT_EQ(testing::run(m_db->runCount(QuerySpec{Path::parse("stores/s/items"),
+    EXPECT_EQ(testing::run(m_db->runCount(QuerySpec{at("stores/s/items"),
                                                       {{"kind", Value("x")}}, {}, {}})),
               3);
     query.limit = 1;
@@ -155,11 +158,11 @@ TEST_F(FirestoreEngineTest, ListenersSeeTheCurrentResultThenEachCommit)
     QList<QuerySnapshot> seen;
     QList<DocumentSnapshot> docSeen;
     auto sub = m_db->listenQuery(
-        QuerySpec{Path::parse("stores/s/items"), {}, {{"rank", Direction::Ascending}}, {}},
+        QuerySpec{at("stores/s/items"), {}, {{"rank", Direction::Ascending}}, {}},
         [&](const QuerySnapshot &s) { seen.append(s); },
         [](const DbError &e) { ADD_FAILURE() << e.what(); });
     auto docSub = m_db->listenDocument(
-        Path::parse("stores/s/items/b"), [&](const DocumentSnapshot &s) { docSeen.append(s); },
+        at("stores/s/items/b"), [&](const DocumentSnapshot &s) { docSeen.append(s); },
         [](const DbError &e) { ADD_FAILURE() << e.what(); });
     ASSERT_TRUE(testing::processEventsUntil([&] { return !seen.isEmpty() && !docSeen.isEmpty(); }));
     EXPECT_EQ(seen[0].size(), 1);
