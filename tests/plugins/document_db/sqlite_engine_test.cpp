@@ -84,8 +84,16 @@ TEST_F(SqliteEngineTest, FactoryBuildsTheEmbeddedEngineForEveryAppOfAFolder)
     EXPECT_TRUE(run(Database(second).document("a/b").get()).exists);
     EXPECT_TRUE(QFile::exists(file()));
 
+    // A named project never gets the embedded file: the hosted engine, or a refusal when this
+    // build has none.
     config.options.projectId = "hosted-project";
-    EXPECT_THROW(factory->create(config), std::runtime_error);
+    try {
+        const auto hosted = factory->create(config);
+        ASSERT_TRUE(hosted);
+        EXPECT_EQ(dynamic_cast<SqliteEngine *>(hosted.get()), nullptr);
+    } catch (const std::runtime_error &error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what()).contains("not built")) << error.what();
+    }
 }
 
 TEST_F(SqliteEngineTest, DataOutlivesTheEngine)

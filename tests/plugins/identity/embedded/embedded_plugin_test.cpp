@@ -14,7 +14,7 @@ using namespace zelvanor;
 using namespace zelvanor::identity;
 using namespace zelvanor::identity::testing;
 
-TEST(IdentityPlugin, BuildsTheEmbeddedEngineAndRefusesTheHostedOne)
+TEST(IdentityPlugin, BuildsTheEmbeddedEngineOnlyWithoutAProjectId)
 {
     QTemporaryDir data;
     QTemporaryDir config;
@@ -44,6 +44,10 @@ TEST(IdentityPlugin, BuildsTheEmbeddedEngineAndRefusesTheHostedOne)
                     .entryList(QDir::Files)
                     .size() == 1);
 
+    // A named project gets the hosted engine, which knows nothing of the embedded session.
     appConfig.options.projectId = QStringLiteral("some-project");
-    EXPECT_THROW(factory->create(appConfig), std::runtime_error);
+    auto hosted = factory->create(appConfig);
+    ASSERT_NE(hosted, nullptr);
+    EXPECT_EQ(embedded::EmbeddedAccountsAdmin::of(hosted), nullptr);
+    EXPECT_EQ(waitUntilSettled(*hosted).user, std::nullopt);
 }
