@@ -1,0 +1,193 @@
+#include "app/auth_gate.h"
+#include "app/session_resolver.h"
+#include "tests/app/services/accounts_fixture.h"
+
+#include <QAbstractButton>
+#include <QPointer>
+#include <QTemporaryDir>
+
+using namespace zelvanor;
+using namespace zelvanor::testing;
+
+namespace {
+
+const char *routeName(SessionRoute route)
+{
+    switch (route) {
+    case SessionRoute::splash:
+        return "splash";
+    case SessionRoute::login:
+        return "login";
+    case SessionRoute::welcome:
+        return "welcome";
+    case SessionRoute::shell:
+        return "shell";
+    case SessionRoute::adminHome:
+        return "adminHome";
+    }
+    return "?";
+}
+
+// A gate with the routes it went through, repeats folded.
+struct WatchedGate
+{
+    WatchedGate()
+    {
+        record(gate.route());
+        QObject::connect(&gate, &AuthGate::routeChanged, &gate,
+                         [this](SessionRoute route) { record(route); });
+    }
+    void record(SessionRoute route)
+    {
+        if (routes.isEmpty() || routes.last() != routeName(route))
+            routes.append(routeName(route));
+    }
+    bool reaches(SessionRoute route) const
+    {
+        return QTest::qWaitFor([&] { return gate.route() == route; });
+    }
+    QWidget *page() const
+    {
+        const auto pages = gate.findChildren<QWidget *>();
+        for (QWidget *w : pages) {
+            if (w->isVisibleTo(&gate) && !w->objectName().isEmpty() &&
+                w->objectName() != "splash" && w->objectName() != "startButton")
+                return w;
+        }
+        return nullptr;
+    }
+
+    AuthGate gate;
+    QStringList routes;
+};
+
+class AuthGateTest : public AccountsTest
+{
+protected:
+    void signIn(const QString &email, const QString &password)
+    {
+        run(m_backend->backend().defaultApp()->auth().signInWithEmailAndPassword(email, password));
+    }
+
+    // A shop and its manager whose profile was made at `createdAt`.
+    QString seedManager(const QString &phone, const QDateTime &createdAt)
+    {
+        const QString uid = createIdentity(phoneToEmail(phone), secret("manager-pass"));
+        setDoc("stores/" + uid, {{"storeName", "محل النور"}});
+        docdb::Map data = profile("manager", uid);
+        data.insert("fullName", "علي");
+        data.insert("createdAt", docdb::Timestamp::fromDateTime(createdAt));
+        setDoc("users/" + uid, data);
+        return uid;
+    }
+};
+
+} // namespace
+
+TEST_F(AuthGateTest, NobodySignedInLeadsToTheSignInPage)
+{
+    WatchedGate watched;
+    ASSERT_TRUE(watched.reaches(SessionRoute::login));
+    EXPECT_EQ(watched.routes, QStringList({"splash", "login"}));
+    ASSERT_NE(watched.page(), nullptr);
+    EXPECT_EQ(watched.page()->objectName(), "loginPage");
+}
+
+TEST_F(AuthGateTest, TheAdministratorGoesStraightToHisConsole)
+{
+    const QString admin = signInAdmin();
+    WatchedGate watched;
+    ASSERT_TRUE(watched.reaches(SessionRoute::adminHome));
+    EXPECT_EQ(watched.routes, QStringList({"splash", "adminHome"}));
+    EXPECT_EQ(watched.page()->objectName(), "adminHome");
+    EXPECT_EQ(signedInUid(), admin);
+}
+
+TEST_F(AuthGateTest, AManagerCreatedAfterTheCutOffIsWelcomedOnceThenWorks)
+{
+    signInAdmin();
+    const QString shop = run(m_service->createManagerAccount(
+        "admin", "محل النور", "علي", "ali", "0770", "", secret("manager-pass")));
+    run(m_service->logout());
+
+    WatchedGate watched;
+    ASSERT_TRUE(watched.reaches(SessionRoute::login));
+    run(m_service->loginWithUsername("ali", "manager-pass"));
+    ASSERT_TRUE(watched.reaches(SessionRoute::welcome));
+    EXPECT_TRUE(run(m_service->loadAppUser(shop))->welcomedAt.has_value());
+    auto *start = watched.gate.findChild<QAbstractButton *>("startButton");
+    ASSERT_NE(start, nullptr);
+    start->click();
+    ASSERT_TRUE(watched.reaches(SessionRoute::shell));
+    EXPECT_EQ(watched.page()->objectName(), "shell");
+    EXPECT_EQ(watched.routes, QStringList({"splash", "login", "splash", "welcome", "shell"}));
+
+    // A sign-out discards the resolver and the shell; the next sign-in skips the welcome.
+    QPointer<QWidget> shellPage = watched.page();
+    QPointer<SessionResolver> resolver = watched.gate.findChild<SessionResolver *>();
+    run(m_service->logout());
+    ASSERT_TRUE(watched.reaches(SessionRoute::login));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shellPage.isNull() && resolver.isNull(); }));
+    watched.routes.clear();
+    run(m_service->loginWithUsername("ali", "manager-pass"));
+    ASSERT_TRUE(watched.reaches(SessionRoute::shell));
+    EXPECT_EQ(watched.routes, QStringList({"splash", "shell"}));
+}
+
+TEST_F(AuthGateTest, AManagerCreatedBeforeTheCutOffGoesStraightToTheShell)
+{
+    const QDateTime cutoff(QDate(2026, 8, 9), QTime(0, 0), Qt::LocalTime);
+    const QString uid = seedManager("0771", cutoff);
+    signIn(phoneToEmail("0771"), "manager-pass");
+    WatchedGate watched;
+    ASSERT_TRUE(watched.reaches(SessionRoute::shell));
+    EXPECT_EQ(watched.routes, QStringList({"splash", "shell"}));
+    EXPECT_FALSE(run(m_service->loadAppUser(uid))->welcomedAt.has_value());
+}
+
+TEST_F(AuthGateTest, AnEmployeeWhoseShopWasDeletedIsSignedOut)
+{
+    const QString uid = createIdentity(phoneToEmail("0782"), secret("employee-pass"));
+    setDoc("users/" + uid, profile("employee", "deletedShop"));
+    WatchedGate watched;
+    ASSERT_TRUE(watched.reaches(SessionRoute::login));
+    watched.routes.clear();
+    signIn(phoneToEmail("0782"), "employee-pass");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !signedInUid().has_value(); }));
+    ASSERT_TRUE(watched.reaches(SessionRoute::login));
+    EXPECT_EQ(watched.routes.first(), "splash");
+    EXPECT_EQ(watched.routes.last(), "login");
+    EXPECT_FALSE(watched.routes.contains("shell"));
+}
+
+TEST_F(AuthGateTest, AnUnreadableProfileShowsTheSignInPageWithoutSigningOut)
+{
+    const QString uid = createIdentity(phoneToEmail("0783"), secret("some-pass"));
+    setDoc("users/" + uid, {{"username", "x"}, {"role", "owner"}});
+    signIn(phoneToEmail("0783"), "some-pass");
+    WatchedGate watched;
+    ASSERT_TRUE(watched.reaches(SessionRoute::login));
+    EXPECT_EQ(watched.routes, QStringList({"splash", "login"}));
+    EXPECT_EQ(signedInUid(), uid);
+    EXPECT_EQ(m_backend->auth().signOuts, 0);
+}
+
+TEST(AuthGateRestart, ARememberedSignInReachesTheUsersPageWithoutTheSignInPage)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    {
+        AccountsBackend first(folder.path());
+        auto &auth = first.backend().defaultApp()->auth();
+        const identity::User user = QCoro::waitFor(auth.createUserWithEmailAndPassword(
+            QStringLiteral("boss@") + QString::fromUtf8(deployment::kSignInDomain), "boss-pass-1"));
+        QCoro::waitFor(first.db().document("users/" + user.uid).set(
+            {{"username", "boss"}, {"role", "admin"}}));
+        ASSERT_TRUE(auth.currentUser().has_value());
+    }
+    AccountsBackend second(folder.path());
+    WatchedGate watched;
+    ASSERT_TRUE(watched.reaches(SessionRoute::adminHome));
+    EXPECT_FALSE(watched.routes.contains("login"));
+    EXPECT_EQ(watched.routes.first(), "splash");
+}
