@@ -168,8 +168,8 @@ QCoro::Task<LoginResult> loginWithUsername(Clients c, QString username, QString 
         throw AuthFailure(QStringLiteral("أدخل اليوزر"));
     if (co_await attemptLogin(c, legacyUsernameEmail(name), password))
         co_return LoginResult{};
-    const QStringList phones = co_await indexedPhones(c, name);
-    for (const QString &phone : phones.mid(0, kMaxPhonesTried)) {
+    const QStringList phones = (co_await indexedPhones(c, name)).mid(0, kMaxPhonesTried);
+    for (const QString &phone : phones) {
         if (co_await attemptLogin(c, phoneToEmail(phone), password))
             co_return LoginResult{};
     }
