@@ -16,34 +16,48 @@ SessionResolver::SessionResolver(QString userId, QWidget *parent)
                    [this](Outcome outcome) { onResolved(std::move(outcome)); });
 }
 
+// The results of co_await stay in named values: this compiler mishandles temporaries around a
+// co_await inside a braced initialiser.
 QCoro::Task<std::optional<ResolvedSession>> SessionResolver::resolve(AuthService auth,
                                                                      QString userId)
 {
-    std::optional<AppUser> user = co_await auth.loadAppUser(userId);
-    if (user && user->active) {
-        if (user->role == AppRole::admin)
-            co_return ResolvedSession{*user, std::nullopt, false};
-        if (user->storeId) {
-            if (std::optional<Store> store = co_await auth.loadStore(*user->storeId)) {
-                const bool welcomeDue = co_await auth.consumeFirstLogin(*user);
-                co_return ResolvedSession{*user, std::move(store), welcomeDue};
-            }
-        }
+    const std::optional<AppUser> user = co_await auth.loadAppUser(userId);
+    std::optional<ResolvedSession> session;
+    if (user && user->active && user->role == AppRole::admin) {
+        session.emplace();
+        session->user = *user;
+        co_return session;
     }
-    co_await auth.logout();
-    co_return std::nullopt;
+    std::optional<Store> store;
+    if (user && user->active && user->storeId) {
+        const QString storeId = *user->storeId;
+        store = co_await auth.loadStore(storeId);
+    }
+    if (!store) {
+        co_await auth.logout();
+        co_return session;
+    }
+    const bool welcomeDue = co_await auth.consumeFirstLogin(*user);
+    session.emplace();
+    session->user = *user;
+    session->store = std::move(store);
+    session->welcomeDue = welcomeDue;
+    co_return session;
 }
 
 QCoro::Task<SessionResolver::Outcome> SessionResolver::outcomeOf(AuthService auth,
                                                                  QString userId)
 {
+    Outcome outcome;
     try {
-        co_return Outcome{co_await resolve(std::move(auth), std::move(userId)), false};
+        outcome.session = co_await resolve(std::move(auth), std::move(userId));
+        co_return outcome;
     } catch (const std::exception &error) {
         // Not retried while this resolver stays; the user is not signed out.
         qWarning("zelvanor: the session could not be resolved: %s", error.what());
     }
-    co_return Outcome{std::nullopt, true};
+    outcome.failed = true;
+    co_return outcome;
 }
 
 void SessionResolver::onResolved(Outcome outcome)

@@ -8,6 +8,7 @@
 #include "zelvanor/deployment_config.h"
 
 #include <QCoroFuture>
+#include <QCoroTimer>
 #include <QDateTime>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -92,9 +93,12 @@ std::optional<docdb::DocumentReference> documentIn(const docdb::CollectionRefere
     }
 }
 
-QCoro::Task<std::optional<docdb::DocumentSnapshot>> existing(
-    std::optional<docdb::DocumentReference> document)
+// The document `id` of the collection, or none when it does not exist or no document can
+// have that id.
+QCoro::Task<std::optional<docdb::DocumentSnapshot>> existing(docdb::CollectionReference collection,
+                                                              QString id)
 {
+    const std::optional<docdb::DocumentReference> document = documentIn(collection, id);
     if (!document)
         co_return std::nullopt;
     docdb::DocumentSnapshot snapshot = co_await document->get();
@@ -106,7 +110,7 @@ QCoro::Task<std::optional<docdb::DocumentSnapshot>> existing(
 // Why a signed-in identity may not work here, or none.
 QCoro::Task<std::optional<QString>> profileProblem(Clients c, QString userId)
 {
-    const auto profile = co_await existing(c->users().document(userId));
+    const auto profile = co_await existing(c->users(), userId);
     if (!profile)
         co_return QStringLiteral("هذا الحساب غير مسجل بالنظام");
     const AppUser user = AppUser::fromDoc(*profile);
@@ -116,7 +120,7 @@ QCoro::Task<std::optional<QString>> profileProblem(Clients c, QString userId)
         co_return std::nullopt;
     if (!user.storeId)
         co_return QStringLiteral("الحساب غير مرتبط بأي محل");
-    if (!co_await existing(documentIn(c->stores(), *user.storeId)))
+    if (!co_await existing(c->stores(), *user.storeId))
         co_return QStringLiteral("بيانات المحل غير موجودة");
     co_return std::nullopt;
 }
@@ -149,7 +153,7 @@ QCoro::Task<bool> attemptLogin(Clients c, QString email, QString password)
 
 QCoro::Task<QStringList> indexedPhones(Clients c, QString username)
 {
-    const auto index = co_await existing(documentIn(c->usernameIndex(), normalizeUsername(username)));
+    const auto index = co_await existing(c->usernameIndex(), normalizeUsername(username));
     QStringList phones;
     if (!index)
         co_return phones;
@@ -214,6 +218,8 @@ QCoro::Task<QString> createAuthUserWithoutSwitchingSession(Clients c, QString em
         failure = std::current_exception();
     }
     auth.reset();
+    // Resumed from inside the temporary app's own client: leave its call stack before it goes.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     c->backend->deleteApp(name);
     if (failure)
         raiseCreationFailure(failure);
@@ -232,15 +238,18 @@ QCoro::Task<void> indexUsername(Clients c, QString phone, QString username)
 // Sealing reads (and at first creates) the key file: off the GUI thread.
 QCoro::Task<QString> sealPassword(Clients c, QString password)
 {
-    co_return co_await QtConcurrent::run(
-        [c, password] { return c->seal.seal(password); });
+    // Named first: this compiler destroys temporaries of a co_await expression twice.
+    QFuture<QString> sealing = QtConcurrent::run([c, password] { return c->seal.seal(password); });
+    co_return co_await sealing;
 }
 
 QCoro::Task<std::optional<QString>> openPassword(Clients c, QString stored)
 {
     if (!StoredPasswordSeal::isSealed(stored))
         co_return stored;
-    co_return co_await QtConcurrent::run([c, stored] { return c->seal.open(stored); });
+    QFuture<std::optional<QString>> opening =
+        QtConcurrent::run([c, stored] { return c->seal.open(stored); });
+    co_return co_await opening;
 }
 
 QCoro::Task<QString> createManagerAccount(Clients c, QString createdBy, Store store,
@@ -296,7 +305,7 @@ QCoro::Task<void> deleteStoreCompletely(Clients c, QString storeId)
 {
     const docdb::DocumentReference storeRef = c->stores().document(storeId);
     std::optional<Store> store;
-    if (const auto snapshot = co_await existing(storeRef))
+    if (const auto snapshot = co_await existing(c->stores(), storeId))
         store = Store::fromDoc(*snapshot);
 
     for (const char *name : kEmptiedWithTheShop)
@@ -310,11 +319,11 @@ QCoro::Task<void> deleteStoreCompletely(Clients c, QString storeId)
 
     if (!store || store->managerUsername.trimmed().isEmpty())
         co_return;
-    const auto indexRef = documentIn(c->usernameIndex(), normalizeUsername(store->managerUsername));
-    if (co_await existing(indexRef)) {
+    const QString name = normalizeUsername(store->managerUsername);
+    if (co_await existing(c->usernameIndex(), name)) {
         docdb::Map change{
             {kPhonesKey, docdb::Value::arrayRemove(docdb::Array{normalizePhone(store->ownerPhone)})}};
-        co_await indexRef->update(std::move(change));
+        co_await c->usernameIndex().document(name).update(std::move(change));
     }
 }
 
@@ -381,7 +390,7 @@ QCoro::Task<void> AuthService::logout() const
 QCoro::Task<std::optional<AppUser>> AuthService::loadAppUser(QString userId) const
 {
     const Clients c = m_clients;
-    const auto snapshot = co_await existing(documentIn(c->users(), userId));
+    const auto snapshot = co_await existing(c->users(), userId);
     if (!snapshot)
         co_return std::nullopt;
     co_return AppUser::fromDoc(*snapshot);
@@ -390,7 +399,7 @@ QCoro::Task<std::optional<AppUser>> AuthService::loadAppUser(QString userId) con
 QCoro::Task<std::optional<Store>> AuthService::loadStore(QString storeId) const
 {
     const Clients c = m_clients;
-    const auto snapshot = co_await existing(documentIn(c->stores(), storeId));
+    const auto snapshot = co_await existing(c->stores(), storeId);
     if (!snapshot)
         co_return std::nullopt;
     co_return Store::fromDoc(*snapshot);
@@ -461,7 +470,7 @@ Subscription AuthService::watchAllStores(StoresListener onNext, StreamErrorListe
 QCoro::Task<std::optional<QString>> AuthService::getStoredPassword(QString storeId) const
 {
     const Clients c = m_clients;
-    const auto secret = co_await existing(c->adminSecrets().document(storeId));
+    const auto secret = co_await existing(c->adminSecrets(), storeId);
     if (!secret)
         co_return std::nullopt;
     const std::optional<QString> stored = fields::optionalText(secret->data, kPasswordKey);

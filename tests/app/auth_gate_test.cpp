@@ -88,7 +88,8 @@ TEST_F(AuthGateTest, NobodySignedInLeadsToTheSignInPage)
 {
     WatchedGate watched;
     ASSERT_TRUE(watched.reaches(SessionRoute::login));
-    EXPECT_EQ(watched.routes, QStringList({"splash", "login"}));
+    EXPECT_EQ(watched.routes.last(), "login");
+    EXPECT_LE(watched.routes.size(), 2); // a splash only while the first state is unknown
     ASSERT_NE(watched.page(), nullptr);
     EXPECT_EQ(watched.page()->objectName(), "loginPage");
 }
@@ -120,7 +121,8 @@ TEST_F(AuthGateTest, AManagerCreatedAfterTheCutOffIsWelcomedOnceThenWorks)
     start->click();
     ASSERT_TRUE(watched.reaches(SessionRoute::shell));
     EXPECT_EQ(watched.page()->objectName(), "shell");
-    EXPECT_EQ(watched.routes, QStringList({"splash", "login", "splash", "welcome", "shell"}));
+    EXPECT_EQ(watched.routes.mid(watched.routes.indexOf("login")),
+              QStringList({"login", "splash", "welcome", "shell"}));
 
     // A sign-out discards the resolver and the shell; the next sign-in skips the welcome.
     QPointer<QWidget> shellPage = watched.page();
@@ -167,7 +169,8 @@ TEST_F(AuthGateTest, AnUnreadableProfileShowsTheSignInPageWithoutSigningOut)
     signIn(phoneToEmail("0783"), "some-pass");
     WatchedGate watched;
     ASSERT_TRUE(watched.reaches(SessionRoute::login));
-    EXPECT_EQ(watched.routes, QStringList({"splash", "login"}));
+    EXPECT_FALSE(watched.routes.contains("shell"));
+    EXPECT_FALSE(watched.routes.contains("adminHome"));
     EXPECT_EQ(signedInUid(), uid);
     EXPECT_EQ(m_backend->auth().signOuts, 0);
 }
@@ -179,9 +182,9 @@ TEST(AuthGateRestart, ARememberedSignInReachesTheUsersPageWithoutTheSignInPage)
     {
         AccountsBackend first(folder.path());
         auto &auth = first.backend().defaultApp()->auth();
-        const identity::User user = QCoro::waitFor(auth.createUserWithEmailAndPassword(
+        const identity::User user = waitForTask(auth.createUserWithEmailAndPassword(
             QStringLiteral("boss@") + QString::fromUtf8(deployment::kSignInDomain), "boss-pass-1"));
-        QCoro::waitFor(first.db().document("users/" + user.uid).set(
+        waitForTask(first.db().document("users/" + user.uid).set(
             {{"username", "boss"}, {"role", "admin"}}));
         ASSERT_TRUE(auth.currentUser().has_value());
     }

@@ -10,14 +10,66 @@
 #include "plugins/document_db/database.h"
 #include "plugins/identity/auth.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QStringList>
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <exception>
 #include <memory>
+#include <optional>
+#include <type_traits>
 #include <stdexcept>
 
 namespace zelvanor::testing {
+
+namespace detail {
+
+template<typename T>
+struct TaskOutcome
+{
+    std::optional<T> value;
+    std::exception_ptr error;
+    bool done = false;
+};
+template<>
+struct TaskOutcome<void>
+{
+    std::exception_ptr error;
+    bool done = false;
+};
+
+template<typename T>
+QCoro::Task<void> settle(QCoro::Task<T> task, TaskOutcome<T> *outcome)
+{
+    try {
+        if constexpr (std::is_void_v<T>)
+            co_await std::move(task);
+        else
+            outcome->value.emplace(co_await std::move(task));
+    } catch (...) {
+        outcome->error = std::current_exception();
+    }
+    outcome->done = true;
+}
+
+} // namespace detail
+
+// Runs the task to its end in a nested event loop and returns its value or rethrows its error
+// (QCoro::waitFor of this QCoro version never returns from a task that fails).
+template<typename T>
+T waitForTask(QCoro::Task<T> task)
+{
+    detail::TaskOutcome<T> outcome;
+    detail::settle(std::move(task), &outcome);
+    while (!outcome.done)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (outcome.error)
+        std::rethrow_exception(outcome.error);
+    if constexpr (!std::is_void_v<T>)
+        return std::move(*outcome.value);
+}
 
 // The real identity client of one app, counting what it is asked.
 class CountingAuth : public identity::Auth

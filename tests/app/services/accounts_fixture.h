@@ -53,16 +53,16 @@ protected:
     template<typename T>
     T run(QCoro::Task<T> task)
     {
-        return QCoro::waitFor(std::move(task));
+        return waitForTask(std::move(task));
     }
-    void run(QCoro::Task<void> task) { QCoro::waitFor(std::move(task)); }
+    void run(QCoro::Task<void> task) { waitForTask(std::move(task)); }
 
     // The AuthFailure text the task ends with, "no failure", or "other: " and the error.
     template<typename T>
     std::string failureOf(QCoro::Task<T> task)
     {
         try {
-            QCoro::waitFor(std::move(task));
+            waitForTask(std::move(task));
         } catch (const AuthFailure &failure) {
             return failure.message().toStdString();
         } catch (const std::exception &error) {
@@ -83,23 +83,23 @@ protected:
     {
         const QString name = QStringLiteral("seed_%1").arg(++m_seeds);
         auto &app = m_backend->backend().createApp(name, m_backend->backend().defaultApp()->options());
-        const identity::User user = QCoro::waitFor(app.auth().createUserWithEmailAndPassword(email, password));
-        QCoro::waitFor(app.auth().signOut());
+        const identity::User user = waitForTask(app.auth().createUserWithEmailAndPassword(email, password));
+        waitForTask(app.auth().signOut());
         m_backend->backend().deleteApp(name);
         return user.uid;
     }
 
     void setDoc(const QString &path, const docdb::Map &data)
     {
-        QCoro::waitFor(m_backend->db().document(path).set(data));
+        waitForTask(m_backend->db().document(path).set(data));
     }
     docdb::DocumentSnapshot getDoc(const QString &path)
     {
-        return QCoro::waitFor(m_backend->db().document(path).get());
+        return waitForTask(m_backend->db().document(path).get());
     }
     qsizetype countOf(const QString &collection)
     {
-        return QCoro::waitFor(m_backend->db().collection(collection).get()).size();
+        return waitForTask(m_backend->db().collection(collection).get()).size();
     }
 
     docdb::Map profile(const QString &role, std::optional<QString> storeId = std::nullopt,
@@ -111,17 +111,19 @@ protected:
         return data;
     }
 
-    // An administrator, signed in on the default app.
+    // The administrator (made on first use), signed in on the default app.
     QString signInAdmin()
     {
         const QString password = secret(QStringLiteral("admin-pass-1"));
-        const QString uid = createIdentity(QStringLiteral("admin@") + kDomain, password);
-        setDoc("users/" + uid, profile("admin"));
-        QCoro::waitFor(
+        if (m_adminUid.isEmpty()) {
+            m_adminUid = createIdentity(QStringLiteral("admin@") + kDomain, password);
+            setDoc("users/" + m_adminUid, profile("admin"));
+        }
+        waitForTask(
             m_backend->backend().defaultApp()->auth().signInWithEmailAndPassword(
                 QStringLiteral("admin@") + kDomain, password));
         m_backend->auth().signInAddresses.clear();
-        return uid;
+        return m_adminUid;
     }
 
     std::optional<QString> signedInUid() const
@@ -162,6 +164,7 @@ protected:
     std::unique_ptr<AuthService> m_service;
     QStringList m_secrets;
     int m_seeds = 0;
+    QString m_adminUid;
     QtMessageHandler m_previousHandler = nullptr;
 };
 
