@@ -1,7 +1,8 @@
 #include "app/session_routes.h"
 
-#include <QPushButton>
-#include <QVBoxLayout>
+#include "app/screens/app_shell.h"
+#include "app/screens/new_account_welcome_screen.h"
+
 #include <QWidget>
 
 namespace zelvanor {
@@ -22,20 +23,15 @@ QWidget *makeLoginPage()
     return emptyPage("loginPage");
 }
 
-QWidget *makeWelcomePage(const QString &, const QString &, std::function<void()> onStart)
+QWidget *makeWelcomePage(const QString &fullName, const QString &storeName,
+                         std::function<void()> onStart)
 {
-    QWidget *page = emptyPage("welcomePage");
-    auto *layout = new QVBoxLayout(page);
-    auto *start = new QPushButton(QStringLiteral("يلا نبدأ"), page);
-    start->setObjectName(QStringLiteral("startButton"));
-    layout->addWidget(start, 0, Qt::AlignCenter);
-    QObject::connect(start, &QPushButton::clicked, page, [onStart] { onStart(); });
-    return page;
+    return new NewAccountWelcomeScreen(fullName, storeName, std::move(onStart));
 }
 
-QWidget *makeShell(const AppUser &, const Store &)
+QWidget *makeShell(const AppUser &user, const Store &store)
 {
-    return emptyPage("shell");
+    return new AppShell(user, store);
 }
 
 QWidget *makeAdminHome(const AppUser &)
