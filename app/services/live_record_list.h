@@ -1,0 +1,289 @@
+#pragma once
+
+#include "engine/subscription.h"
+#include "plugins/document_db/database.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+
+#include <algorithm>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace zelvanor {
+
+// Receives each new list of a live query.
+template<class Record>
+using RecordListHandler = std::function<void(const QList<Record> &)>;
+// A listener's failure (a docdb::DbError) or a document that cannot be read
+// (a fields::RecordReadError); the list has no value until the next delivery.
+using ListErrorHandler = std::function<void(const std::exception &error)>;
+
+// Where a document sorts in a list ordered by createdAt: a document without a stored time
+// (not yet confirmed, or written without one) counts as the earliest possible time.
+struct RecordSortKey
+{
+    std::optional<docdb::Timestamp> createdAt;
+    QString id;
+
+    static RecordSortKey of(const docdb::DocumentSnapshot &document);
+    // Ties (equal times) go by document id, in the list's direction.
+    static int compare(const RecordSortKey &a, const RecordSortKey &b);
+};
+
+inline RecordSortKey RecordSortKey::of(const docdb::DocumentSnapshot &document)
+{
+    RecordSortKey key{std::nullopt, document.id()};
+    const auto it = document.data.constFind(QStringLiteral("createdAt"));
+    if (it != document.data.cend() && it->isTimestamp())
+        key.createdAt = it->timestampValue();
+    return key;
+}
+
+inline int RecordSortKey::compare(const RecordSortKey &a, const RecordSortKey &b)
+{
+    if (a.createdAt != b.createdAt) {
+        if (!a.createdAt)
+            return -1;
+        if (!b.createdAt)
+            return 1;
+        return *a.createdAt < *b.createdAt ? -1 : 1;
+    }
+    return a.id.compare(b.id);
+}
+
+// The decoded records of one live query, ordered by createdAt on the client. Each snapshot
+// decodes only the documents that its changes name and shares every other record (implicitly
+// shared values) with the previous list, so one new sale in a shop with years of invoices
+// costs one decode and a merge, not a decode of every invoice.
+template<class Record>
+class LiveRecordList
+{
+public:
+    using Decode = Record (*)(const docdb::DocumentSnapshot &);
+
+    LiveRecordList(Decode decode, docdb::Direction direction)
+        : m_decode(decode), m_direction(direction)
+    {
+    }
+
+    // The list for a snapshot; throws what decoding throws, after which the next snapshot is
+    // decoded from scratch.
+    const QList<Record> &apply(const docdb::QuerySnapshot &snapshot)
+    {
+        try {
+            if (!m_valid || !applyChanges(snapshot))
+                rebuild(snapshot);
+        } catch (...) {
+            clear();
+            throw;
+        }
+        return m_records;
+    }
+
+private:
+    struct Times
+    {
+        std::optional<docdb::Timestamp> createdAt;
+        docdb::Timestamp updateTime;
+    };
+
+    struct Incoming
+    {
+        RecordSortKey key;
+        const docdb::DocumentSnapshot *document;
+    };
+
+    bool before(const RecordSortKey &a, const RecordSortKey &b) const
+    {
+        const int c = RecordSortKey::compare(a, b);
+        return m_direction == docdb::Direction::Descending ? c > 0 : c < 0;
+    }
+
+    qsizetype lowerBound(const RecordSortKey &key) const
+    {
+        const auto it = std::lower_bound(m_keys.cbegin(), m_keys.cend(), key,
+                                         [this](const RecordSortKey &a, const RecordSortKey &b) {
+                                             return before(a, b);
+                                         });
+        return it - m_keys.cbegin();
+    }
+
+    void clear()
+    {
+        m_valid = false;
+        m_keys.clear();
+        m_records.clear();
+        m_times.clear();
+    }
+
+    // Merges the snapshot's changes into the previous list; false when they do not add up
+    // to the snapshot (the caller then rebuilds).
+    bool applyChanges(const docdb::QuerySnapshot &snapshot)
+    {
+        // An engine owes the changes of every snapshot after the first; without them only a
+        // full comparison can tell what changed.
+        if (snapshot.changes.isEmpty() && !snapshot.documents.isEmpty())
+            return false;
+        QList<qsizetype> dropped; // positions in the previous list
+        QList<Incoming> incoming;
+        QSet<QString> seen;
+        for (const docdb::DocumentChange &change : snapshot.changes) {
+            const QString id = change.document.id();
+            if (seen.contains(id))
+                return false;
+            seen.insert(id);
+            const auto old = m_times.constFind(id);
+            const bool known = old != m_times.cend();
+            if (known != (change.type != docdb::DocumentChange::Type::Added))
+                return false;
+            if (known) {
+                const qsizetype at = lowerBound(RecordSortKey{old->createdAt, id});
+                if (at >= m_keys.size() || m_keys[at].id != id)
+                    return false;
+                dropped.append(at);
+            }
+            if (change.type != docdb::DocumentChange::Type::Removed)
+                incoming.append({RecordSortKey::of(change.document), &change.document});
+        }
+        if (m_keys.size() - dropped.size() + incoming.size() != snapshot.documents.size())
+            return false;
+        if (dropped.isEmpty() && incoming.isEmpty())
+            return true;
+        merge(std::move(dropped), std::move(incoming));
+        return true;
+    }
+
+    void merge(QList<qsizetype> dropped, QList<Incoming> incoming)
+    {
+        std::sort(dropped.begin(), dropped.end());
+        std::sort(incoming.begin(), incoming.end(), [this](const Incoming &a, const Incoming &b) {
+            return before(a.key, b.key);
+        });
+        // Decode first: a failure leaves the previous list untouched.
+        QList<Record> decoded;
+        decoded.reserve(incoming.size());
+        for (const Incoming &in : incoming)
+            decoded.append(m_decode(*in.document));
+
+        const qsizetype total = m_keys.size() - dropped.size() + incoming.size();
+        QList<RecordSortKey> keys;
+        QList<Record> records;
+        keys.reserve(total);
+        records.reserve(total);
+        qsizetype next = 0; // in the previous list
+        qsizetype drop = 0;
+        auto copyUpTo = [&](qsizetype end) {
+            while (next < end) {
+                if (drop < dropped.size() && dropped[drop] == next) {
+                    ++drop;
+                } else {
+                    keys.append(m_keys[next]);
+                    records.append(m_records[next]);
+                }
+                ++next;
+            }
+        };
+        for (qsizetype i = 0; i < incoming.size(); ++i) {
+            copyUpTo(lowerBound(incoming[i].key));
+            keys.append(incoming[i].key);
+            records.append(decoded[i]);
+        }
+        copyUpTo(m_keys.size());
+
+        for (qsizetype at : dropped)
+            m_times.remove(m_keys[at].id);
+        for (const Incoming &in : incoming)
+            m_times.insert(in.key.id, {in.key.createdAt, in.document->updateTime});
+        m_keys = std::move(keys);
+        m_records = std::move(records);
+    }
+
+    // Decodes the whole snapshot, still sharing the records of documents whose write time
+    // has not changed.
+    void rebuild(const docdb::QuerySnapshot &snapshot)
+    {
+        QHash<QString, qsizetype> previous;
+        previous.reserve(m_keys.size());
+        for (qsizetype i = 0; i < m_keys.size(); ++i)
+            previous.insert(m_keys[i].id, i);
+
+        const qsizetype n = snapshot.documents.size();
+        QList<RecordSortKey> keys;
+        keys.reserve(n);
+        for (const docdb::DocumentSnapshot &document : snapshot.documents)
+            keys.append(RecordSortKey::of(document));
+        QList<qsizetype> order(n);
+        for (qsizetype i = 0; i < n; ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(),
+                  [&](qsizetype a, qsizetype b) { return before(keys[a], keys[b]); });
+
+        QList<RecordSortKey> sortedKeys;
+        QList<Record> records;
+        QHash<QString, Times> times;
+        sortedKeys.reserve(n);
+        records.reserve(n);
+        times.reserve(n);
+        for (qsizetype i : order) {
+            const docdb::DocumentSnapshot &document = snapshot.documents[i];
+            const auto old = previous.constFind(keys[i].id);
+            const auto oldTimes = m_times.constFind(keys[i].id);
+            if (old != previous.cend() && oldTimes != m_times.cend() &&
+                oldTimes->updateTime == document.updateTime &&
+                oldTimes->createdAt == keys[i].createdAt)
+                records.append(m_records[*old]);
+            else
+                records.append(m_decode(document));
+            times.insert(keys[i].id, {keys[i].createdAt, document.updateTime});
+            sortedKeys.append(keys[i]);
+        }
+        m_keys = std::move(sortedKeys);
+        m_records = std::move(records);
+        m_times = std::move(times);
+        m_valid = true;
+    }
+
+    Decode m_decode;
+    docdb::Direction m_direction;
+    bool m_valid = false;
+    QList<RecordSortKey> m_keys; // parallel to m_records, in list order
+    QList<Record> m_records;
+    QHash<QString, Times> m_times; // by document id
+};
+
+// Listens to a whole collection and delivers its records in createdAt order.
+template<class Record>
+Subscription watchRecords(const docdb::CollectionReference &collection,
+                          docdb::Direction direction, RecordListHandler<Record> onList,
+                          ListErrorHandler onError)
+{
+    auto list = std::make_shared<LiveRecordList<Record>>(&Record::fromDoc, direction);
+    auto failed = [onError](const std::exception &error) {
+        if (onError)
+            onError(error);
+    };
+    return collection.watch(
+        [list, onList = std::move(onList), failed](const docdb::QuerySnapshot &snapshot) {
+            // Local copies: a handler may drop the subscription (and this closure) while it runs.
+            const auto keep = list;
+            QList<Record> records;
+            try {
+                records = keep->apply(snapshot);
+            } catch (const std::exception &error) {
+                failed(error);
+                return;
+            }
+            if (const auto handler = onList)
+                handler(records);
+        },
+        [failed](const docdb::DbError &error) {
+            const auto report = failed;
+            report(error);
+        });
+}
+
+} // namespace zelvanor

@@ -1,0 +1,316 @@
+#include "app/services/store_data_service.h"
+
+#include "app/app_services.h"
+#include "plugins/backend_core/backend.h"
+
+#include <stdexcept>
+
+namespace zelvanor {
+
+namespace {
+
+using docdb::Value;
+
+// The shop's document and sub-collections on the default app's database, as values that a
+// running operation keeps for itself.
+struct Shop
+{
+    docdb::Database db;
+    QString storeId;
+
+    static Shop of(const QString &storeId)
+    {
+        backend::BackendApp *app = AppServices::backend().defaultApp();
+        if (!app)
+            throw std::logic_error("the default backend app is not initialised");
+        return {app->database(), storeId};
+    }
+
+    docdb::DocumentReference storeDoc() const
+    {
+        return db.collection(QStringLiteral("stores")).document(storeId);
+    }
+    docdb::CollectionReference sub(const char *name) const
+    {
+        return storeDoc().collection(QString::fromLatin1(name));
+    }
+    docdb::CollectionReference products() const { return sub("products"); }
+    docdb::CollectionReference invoices() const { return sub("invoices"); }
+    docdb::CollectionReference customers() const { return sub("customers"); }
+    docdb::CollectionReference payments() const { return sub("payments"); }
+    docdb::CollectionReference expenses() const { return sub("expenses"); }
+    docdb::CollectionReference inventoryLog() const { return sub("inventoryLog"); }
+    docdb::CollectionReference backups() const { return sub("backups"); }
+};
+
+// Side records: the change that caused them stays written whatever happens to them.
+QCoro::Task<void> logInventory(Shop shop, QString productId, QString productName,
+                               InventoryLogType type, std::optional<qint64> quantityDelta = {},
+                               std::optional<QString> note = {})
+{
+    const InventoryLogEntry entry{std::move(productId), std::move(productName), type,
+                                  quantityDelta,        std::move(note),        std::nullopt};
+    try {
+        co_await shop.inventoryLog().add(entry.toDoc());
+    } catch (...) {
+    }
+}
+
+QCoro::Task<void> logExpense(Shop shop, QString note, double amount)
+{
+    Expense expense;
+    expense.amount = amount;
+    expense.category = ExpenseCategory::inventory;
+    expense.note = std::move(note);
+    try {
+        co_await shop.expenses().add(expense.toDoc());
+    } catch (...) {
+    }
+}
+
+QString purchaseNote(const char *prefix, const QString &name, qint64 quantity)
+{
+    return QString::fromUtf8(prefix) + name + QStringLiteral(" x") + QString::number(quantity);
+}
+
+QCoro::Task<void> checkoutSale(Shop shop, Invoice invoice)
+{
+    docdb::WriteBatch batch = shop.db.batch();
+    batch.set(shop.invoices().document(), invoice.toDoc());
+    // Stock is not checked: it may go below 0. Two lines of one product make two decrements.
+    for (const InvoiceItem &item : std::as_const(invoice.items))
+        batch.update(shop.products().document(item.productId),
+                     {{QStringLiteral("quantity"), Value::increment(-item.qty)}});
+
+    const double debt = invoice.total - invoice.paidAmount;
+    const QString name = invoice.customerName.value_or(QString());
+    const QString phone = invoice.customerPhone.value_or(QString());
+    if (debt > 0 && !name.isEmpty()) {
+        std::optional<QString> customerId;
+        if (!phone.isEmpty()) {
+            // Read before the commit; a failure here fails the sale with nothing written.
+            const docdb::QuerySnapshot found = co_await shop.customers()
+                                                   .where(QStringLiteral("phone"), phone)
+                                                   .limit(1)
+                                                   .get();
+            if (!found.isEmpty())
+                customerId = found.documents.first().id();
+        }
+        if (customerId) {
+            batch.update(shop.customers().document(*customerId),
+                         {{QStringLiteral("debt"), Value::increment(debt)},
+                          {QStringLiteral("ordersCount"), Value::increment(qint64(1))}});
+        } else {
+            const Customer customer{{}, name, phone, debt, 1};
+            batch.set(shop.customers().document(), customer.toDoc());
+        }
+    }
+    co_await batch.commit();
+}
+
+QCoro::Task<QString> addNewProduct(Shop shop, Product product)
+{
+    const docdb::DocumentReference ref = co_await shop.products().add(product.toDoc());
+    co_await logInventory(shop, ref.id(), product.name, InventoryLogType::added,
+                          product.quantity);
+    if (product.quantity > 0 && product.cost > 0)
+        co_await logExpense(shop, purchaseNote("شراء بضاعة: ", product.name, product.quantity),
+                            double(product.quantity) * product.cost);
+    co_return ref.id();
+}
+
+QCoro::Task<void> updateExistingProduct(Shop shop, Product product, qint64 previousQuantity)
+{
+    // Built outside the co_await: g++ 12 rejects initializer lists in a coroutine's awaits.
+    docdb::Map fields = product.toDoc();
+    fields.remove(QStringLiteral("createdAt"));
+    co_await shop.products().document(product.id).update(std::move(fields));
+    const std::optional<qint64> delta =
+        product.quantity == previousQuantity
+            ? std::nullopt
+            : std::optional<qint64>(product.quantity - previousQuantity);
+    co_await logInventory(shop, product.id, product.name, InventoryLogType::edited, delta,
+                          QStringLiteral("تعديل بيانات المنتج"));
+}
+
+QCoro::Task<void> restock(Shop shop, QString productId, QString productName, qint64 added,
+                          double cost, double price)
+{
+    docdb::Map fields;
+    fields.insert(QStringLiteral("quantity"), Value::increment(added));
+    fields.insert(QStringLiteral("price"), price);
+    fields.insert(QStringLiteral("cost"), cost);
+    co_await shop.products().document(productId).update(std::move(fields));
+    co_await logInventory(shop, productId, productName, InventoryLogType::restocked, added);
+    if (added > 0 && cost > 0)
+        co_await logExpense(shop, purchaseNote("تزويد مخزون: ", productName, added),
+                            double(added) * cost);
+}
+
+QCoro::Task<void> removeProduct(Shop shop, QString productId, QString productName)
+{
+    co_await shop.products().document(productId).remove();
+    co_await logInventory(shop, productId, productName, InventoryLogType::deleted);
+}
+
+QCoro::Task<void> payDebt(Shop shop, Customer customer, double amount)
+{
+    docdb::WriteBatch batch = shop.db.batch();
+    batch.update(shop.customers().document(customer.id),
+                 {{QStringLiteral("debt"), Value::increment(-amount)}});
+    const DebtPayment payment{customer.id, customer.name, amount, std::nullopt};
+    batch.set(shop.payments().document(), payment.toDoc());
+    co_await batch.commit();
+}
+
+QCoro::Task<QString> addNewExpense(Shop shop, Expense expense)
+{
+    const docdb::DocumentReference ref = co_await shop.expenses().add(expense.toDoc());
+    co_return ref.id();
+}
+
+QCoro::Task<void> removeExpense(Shop shop, QString expenseId)
+{
+    co_await shop.expenses().document(expenseId).remove();
+}
+
+QCoro::Task<void> recordBackup(Shop shop)
+{
+    BackupRecord record;
+    record.productsCount = co_await shop.products().count();
+    record.customersCount = co_await shop.customers().count();
+    record.invoicesCount = co_await shop.invoices().count();
+    co_await shop.backups().add(record.toDoc());
+}
+
+} // namespace
+
+StoreDataService::StoreDataService(QString storeId) : m_storeId(std::move(storeId)) {}
+
+Subscription StoreDataService::watchProducts(RecordListHandler<Product> onList,
+                                             ListErrorHandler onError) const
+{
+    return watchRecords<Product>(Shop::of(m_storeId).products(), docdb::Direction::Descending,
+                                 std::move(onList), std::move(onError));
+}
+
+Subscription StoreDataService::watchInvoices(RecordListHandler<Invoice> onList,
+                                             ListErrorHandler onError) const
+{
+    return watchRecords<Invoice>(Shop::of(m_storeId).invoices(), docdb::Direction::Descending,
+                                 std::move(onList), std::move(onError));
+}
+
+Subscription StoreDataService::watchCustomers(RecordListHandler<Customer> onList,
+                                              ListErrorHandler onError) const
+{
+    return watchRecords<Customer>(Shop::of(m_storeId).customers(), docdb::Direction::Descending,
+                                  std::move(onList), std::move(onError));
+}
+
+Subscription StoreDataService::watchPayments(RecordListHandler<DebtPayment> onList,
+                                             ListErrorHandler onError) const
+{
+    return watchRecords<DebtPayment>(Shop::of(m_storeId).payments(),
+                                     docdb::Direction::Descending, std::move(onList),
+                                     std::move(onError));
+}
+
+Subscription StoreDataService::watchExpenses(RecordListHandler<Expense> onList,
+                                             ListErrorHandler onError) const
+{
+    return watchRecords<Expense>(Shop::of(m_storeId).expenses(), docdb::Direction::Descending,
+                                 std::move(onList), std::move(onError));
+}
+
+Subscription StoreDataService::watchInventoryLog(RecordListHandler<InventoryLogEntry> onList,
+                                                 ListErrorHandler onError) const
+{
+    return watchRecords<InventoryLogEntry>(Shop::of(m_storeId).inventoryLog(),
+                                           docdb::Direction::Descending, std::move(onList),
+                                           std::move(onError));
+}
+
+Subscription StoreDataService::watchBackups(RecordListHandler<BackupRecord> onList,
+                                            ListErrorHandler onError) const
+{
+    return watchRecords<BackupRecord>(Shop::of(m_storeId).backups(),
+                                      docdb::Direction::Descending, std::move(onList),
+                                      std::move(onError));
+}
+
+QCoro::Task<void> StoreDataService::checkout(QList<InvoiceItem> items, double total,
+                                             double paidAmount, PaymentMethod paymentMethod,
+                                             QString customerName, QString customerPhone,
+                                             QString soldByName) const
+{
+    Invoice invoice;
+    invoice.items = std::move(items);
+    invoice.total = total;
+    invoice.paidAmount = paidAmount;
+    invoice.paymentMethod = paymentMethod;
+    invoice.customerName = std::move(customerName);
+    invoice.customerPhone = std::move(customerPhone);
+    invoice.soldByName = std::move(soldByName);
+    return checkoutSale(Shop::of(m_storeId), std::move(invoice));
+}
+
+QCoro::Task<QString> StoreDataService::addProduct(QString name, QString category, double price,
+                                                  double cost, qint64 quantity,
+                                                  qint64 reorderLevel) const
+{
+    const Product product{{}, std::move(name), std::move(category), price, cost, quantity,
+                          reorderLevel, std::nullopt};
+    return addNewProduct(Shop::of(m_storeId), product);
+}
+
+QCoro::Task<void> StoreDataService::updateProduct(QString productId, QString name,
+                                                  QString category, double price, double cost,
+                                                  qint64 previousQuantity, qint64 newQuantity,
+                                                  qint64 reorderLevel) const
+{
+    const Product product{std::move(productId), std::move(name), std::move(category), price,
+                          cost, newQuantity, reorderLevel, std::nullopt};
+    return updateExistingProduct(Shop::of(m_storeId), product, previousQuantity);
+}
+
+QCoro::Task<void> StoreDataService::restockProduct(QString productId, QString productName,
+                                                   qint64 quantityAdded, double cost,
+                                                   double price) const
+{
+    return restock(Shop::of(m_storeId), std::move(productId), std::move(productName),
+                   quantityAdded, cost, price);
+}
+
+QCoro::Task<void> StoreDataService::deleteProduct(QString productId, QString productName) const
+{
+    return removeProduct(Shop::of(m_storeId), std::move(productId), std::move(productName));
+}
+
+QCoro::Task<void> StoreDataService::recordPayment(Customer customer, double amount) const
+{
+    return payDebt(Shop::of(m_storeId), std::move(customer), amount);
+}
+
+QCoro::Task<QString> StoreDataService::addExpense(ExpenseCategory category,
+                                                  std::optional<QString> note,
+                                                  double amount) const
+{
+    Expense expense;
+    expense.amount = amount;
+    expense.category = category;
+    expense.note = std::move(note);
+    return addNewExpense(Shop::of(m_storeId), std::move(expense));
+}
+
+QCoro::Task<void> StoreDataService::deleteExpense(QString expenseId) const
+{
+    return removeExpense(Shop::of(m_storeId), std::move(expenseId));
+}
+
+QCoro::Task<void> StoreDataService::runBackup() const
+{
+    return recordBackup(Shop::of(m_storeId));
+}
+
+} // namespace zelvanor
