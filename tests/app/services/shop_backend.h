@@ -1,55 +1,21 @@
 #pragma once
 
 #include "app/app_services.h"
-#include "engine/engine.h"
-#include "host/common/builtin_plugins.h"
 #include "plugins/backend_core/backend.h"
 #include "plugins/document_db/database.h"
-#include "plugins/document_db/database_factory.h"
-#include "plugins/identity/auth_factory.h"
 #include "tests/support/temp_backend.h"
 
-#include <QTemporaryDir>
 
 #include <QCoro/QCoroTask>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <memory>
+#include <optional>
 
 namespace zelvanor::testing {
-
-// Until the identity engine exists: the real document engine on a temporary folder, with no
-// identity client (these services never use one).
-class DocumentOnlyBackend
-{
-public:
-    DocumentOnlyBackend() : m_engine(engine::EngineProject::forDataFolder())
-    {
-        host::registerBuiltInPlugins(m_engine);
-        struct NoIdentity : identity::AuthFactory
-        {
-            std::shared_ptr<identity::Auth> create(const backend::AppConfig &) override
-            {
-                return nullptr;
-            }
-        };
-        m_backend = std::make_shared<backend::Backend>(
-            m_engine.serviceAs<docdb::DatabaseFactory>(QString::fromLatin1(docdb::kPluginName)),
-            std::make_shared<NoIdentity>());
-        backend::BackendOptions options;
-        options.dataDir = m_dir.path();
-        m_backend->initializeDefaultApp(options);
-    }
-    ~DocumentOnlyBackend() { m_backend.reset(); }
-    const std::shared_ptr<backend::Backend> &backend() const { return m_backend; }
-
-private:
-    QTemporaryDir m_dir;
-    engine::Engine m_engine;
-    std::shared_ptr<backend::Backend> m_backend;
-};
 
 // The real plug-ins on a temporary folder, installed as the application's services, and direct
 // access to the same database for setting up and checking documents.
@@ -58,50 +24,70 @@ class ShopBackendTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::shared_ptr<backend::Backend> backend;
-        try {
-            m_backend = std::make_unique<TempBackend>();
-            backend = m_backend->backendPointer();
-        } catch (const std::exception &) {
-            m_documentsOnly = std::make_unique<DocumentOnlyBackend>();
-            backend = m_documentsOnly->backend();
-        }
-        AppServices::install(backend, nullptr);
-        m_db = backend->defaultApp()->database();
+        m_backend = std::make_unique<TempBackend>();
+        AppServices::install(m_backend->backendPointer(), nullptr);
+        m_db = m_backend->defaultApp().database();
     }
     void TearDown() override
     {
         AppServices::reset();
         m_db = {};
         m_backend.reset();
-        m_documentsOnly.reset();
     }
 
     const docdb::Database &db() const { return m_db; }
 
+    // Runs a task to its end and returns its result or rethrows its failure (QCoro's own
+    // waitFor never returns when the task throws).
     template<class T>
     T run(QCoro::Task<T> task)
     {
-        return QCoro::waitFor(std::move(task));
+        std::optional<T> result;
+        std::exception_ptr failure;
+        QCoro::waitFor(capture(std::move(task), result, failure));
+        if (failure)
+            std::rethrow_exception(failure);
+        return std::move(*result);
     }
-    void run(QCoro::Task<void> task) { QCoro::waitFor(std::move(task)); }
+    void run(QCoro::Task<void> task)
+    {
+        std::exception_ptr failure;
+        QCoro::waitFor(capture(std::move(task), failure));
+        if (failure)
+            std::rethrow_exception(failure);
+    }
 
     void put(const QString &path, docdb::Map data)
     {
-        QCoro::waitFor(m_db.document(path).set(std::move(data)));
+        run(m_db.document(path).set(std::move(data)));
     }
-    docdb::DocumentSnapshot get(const QString &path)
-    {
-        return QCoro::waitFor(m_db.document(path).get());
-    }
+    docdb::DocumentSnapshot get(const QString &path) { return run(m_db.document(path).get()); }
     QList<docdb::DocumentSnapshot> all(const QString &collection)
     {
-        return QCoro::waitFor(m_db.collection(collection).get()).documents;
+        return run(m_db.collection(collection).get()).documents;
     }
 
 private:
+    template<class T>
+    static QCoro::Task<void> capture(QCoro::Task<T> task, std::optional<T> &result,
+                                     std::exception_ptr &failure)
+    {
+        try {
+            result = co_await std::move(task);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    static QCoro::Task<void> capture(QCoro::Task<void> task, std::exception_ptr &failure)
+    {
+        try {
+            co_await std::move(task);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+
     std::unique_ptr<TempBackend> m_backend;
-    std::unique_ptr<DocumentOnlyBackend> m_documentsOnly;
     docdb::Database m_db;
 };
 

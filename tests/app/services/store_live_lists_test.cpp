@@ -61,6 +61,7 @@ TEST_F(StoreLiveListsTest, ListsAreNewestFirstWithUndatedRecordsLast)
     EXPECT_EQ(totals(got.values.last()), (QList<double>{3, 6, 1, 5, 4, 2}));
 
     // A sale lands first, with the server's time.
+    put(kShop + "/products/p9", Product{}.toDoc());
     run(service.checkout({InvoiceItem{"p9", "x", 7, 1, 1}}, 7, 7, PaymentMethod::cash, "", "",
                          "سارة"));
     ASSERT_TRUE(got.waitFor(2));
