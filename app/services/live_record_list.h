@@ -16,8 +16,7 @@
 namespace zelvanor {
 
 // Receives each new list of a live query.
-template<class Record>
-using RecordListHandler = std::function<void(const QList<Record> &)>;
+template<class Record> using RecordListHandler = std::function<void(const QList<Record> &)>;
 // A listener's failure (a docdb::DbError) or a document that cannot be read
 // (a fields::RecordReadError); the list has no value until the next delivery.
 using ListErrorHandler = std::function<void(const std::exception &error)>;
@@ -59,8 +58,7 @@ inline int RecordSortKey::compare(const RecordSortKey &a, const RecordSortKey &b
 // decodes only the documents that its changes name and shares every other record (implicitly
 // shared values) with the previous list, so one new sale in a shop with years of invoices
 // costs one decode and a merge, not a decode of every invoice.
-template<class Record>
-class LiveRecordList
+template<class Record> class LiveRecordList
 {
 public:
     using Decode = Record (*)(const docdb::DocumentSnapshot &);
@@ -105,10 +103,9 @@ private:
 
     qsizetype lowerBound(const RecordSortKey &key) const
     {
-        const auto it = std::lower_bound(m_keys.cbegin(), m_keys.cend(), key,
-                                         [this](const RecordSortKey &a, const RecordSortKey &b) {
-                                             return before(a, b);
-                                         });
+        const auto it = std::lower_bound(
+            m_keys.cbegin(), m_keys.cend(), key,
+            [this](const RecordSortKey &a, const RecordSortKey &b) { return before(a, b); });
         return it - m_keys.cbegin();
     }
 
@@ -160,9 +157,8 @@ private:
     void merge(QList<qsizetype> dropped, QList<Incoming> incoming)
     {
         std::sort(dropped.begin(), dropped.end());
-        std::sort(incoming.begin(), incoming.end(), [this](const Incoming &a, const Incoming &b) {
-            return before(a.key, b.key);
-        });
+        std::sort(incoming.begin(), incoming.end(),
+                  [this](const Incoming &a, const Incoming &b) { return before(a.key, b.key); });
         // Decode first: a failure leaves the previous list untouched.
         QList<Record> decoded;
         decoded.reserve(incoming.size());
@@ -257,9 +253,8 @@ private:
 
 // Listens to a whole collection and delivers its records in createdAt order.
 template<class Record>
-Subscription watchRecords(const docdb::CollectionReference &collection,
-                          docdb::Direction direction, RecordListHandler<Record> onList,
-                          ListErrorHandler onError)
+Subscription watchRecords(const docdb::CollectionReference &collection, docdb::Direction direction,
+                          RecordListHandler<Record> onList, ListErrorHandler onError)
 {
     auto list = std::make_shared<LiveRecordList<Record>>(&Record::fromDoc, direction);
     auto failed = [onError](const std::exception &error) {

@@ -89,10 +89,8 @@ QCoro::Task<void> checkoutSale(Shop shop, Invoice invoice)
         std::optional<QString> customerId;
         if (!phone.isEmpty()) {
             // Read before the commit; a failure here fails the sale with nothing written.
-            const docdb::QuerySnapshot found = co_await shop.customers()
-                                                   .where(QStringLiteral("phone"), phone)
-                                                   .limit(1)
-                                                   .get();
+            const docdb::QuerySnapshot found =
+                co_await shop.customers().where(QStringLiteral("phone"), phone).limit(1).get();
             if (!found.isEmpty())
                 customerId = found.documents.first().id();
         }
@@ -111,8 +109,7 @@ QCoro::Task<void> checkoutSale(Shop shop, Invoice invoice)
 QCoro::Task<QString> addNewProduct(Shop shop, Product product)
 {
     const docdb::DocumentReference ref = co_await shop.products().add(product.toDoc());
-    co_await logInventory(shop, ref.id(), product.name, InventoryLogType::added,
-                          product.quantity);
+    co_await logInventory(shop, ref.id(), product.name, InventoryLogType::added, product.quantity);
     if (product.quantity > 0 && product.cost > 0)
         co_await logExpense(shop, purchaseNote("شراء بضاعة: ", product.name, product.quantity),
                             double(product.quantity) * product.cost);
@@ -211,9 +208,8 @@ Subscription StoreDataService::watchCustomers(RecordListHandler<Customer> onList
 Subscription StoreDataService::watchPayments(RecordListHandler<DebtPayment> onList,
                                              ListErrorHandler onError) const
 {
-    return watchRecords<DebtPayment>(Shop::of(m_storeId).payments(),
-                                     docdb::Direction::Descending, std::move(onList),
-                                     std::move(onError));
+    return watchRecords<DebtPayment>(Shop::of(m_storeId).payments(), docdb::Direction::Descending,
+                                     std::move(onList), std::move(onError));
 }
 
 Subscription StoreDataService::watchExpenses(RecordListHandler<Expense> onList,
@@ -234,9 +230,8 @@ Subscription StoreDataService::watchInventoryLog(RecordListHandler<InventoryLogE
 Subscription StoreDataService::watchBackups(RecordListHandler<BackupRecord> onList,
                                             ListErrorHandler onError) const
 {
-    return watchRecords<BackupRecord>(Shop::of(m_storeId).backups(),
-                                      docdb::Direction::Descending, std::move(onList),
-                                      std::move(onError));
+    return watchRecords<BackupRecord>(Shop::of(m_storeId).backups(), docdb::Direction::Descending,
+                                      std::move(onList), std::move(onError));
 }
 
 QCoro::Task<void> StoreDataService::checkout(QList<InvoiceItem> items, double total,
@@ -259,18 +254,18 @@ QCoro::Task<QString> StoreDataService::addProduct(QString name, QString category
                                                   double cost, qint64 quantity,
                                                   qint64 reorderLevel) const
 {
-    const Product product{{}, std::move(name), std::move(category), price, cost, quantity,
-                          reorderLevel, std::nullopt};
+    const Product product{{},   std::move(name), std::move(category), price,
+                          cost, quantity,        reorderLevel,        std::nullopt};
     return addNewProduct(Shop::of(m_storeId), product);
 }
 
-QCoro::Task<void> StoreDataService::updateProduct(QString productId, QString name,
-                                                  QString category, double price, double cost,
+QCoro::Task<void> StoreDataService::updateProduct(QString productId, QString name, QString category,
+                                                  double price, double cost,
                                                   qint64 previousQuantity, qint64 newQuantity,
                                                   qint64 reorderLevel) const
 {
-    const Product product{std::move(productId), std::move(name), std::move(category), price,
-                          cost, newQuantity, reorderLevel, std::nullopt};
+    const Product product{std::move(productId), std::move(name), std::move(category), price, cost,
+                          newQuantity,          reorderLevel,    std::nullopt};
     return updateExistingProduct(Shop::of(m_storeId), product, previousQuantity);
 }
 
@@ -278,8 +273,8 @@ QCoro::Task<void> StoreDataService::restockProduct(QString productId, QString pr
                                                    qint64 quantityAdded, double cost,
                                                    double price) const
 {
-    return restock(Shop::of(m_storeId), std::move(productId), std::move(productName),
-                   quantityAdded, cost, price);
+    return restock(Shop::of(m_storeId), std::move(productId), std::move(productName), quantityAdded,
+                   cost, price);
 }
 
 QCoro::Task<void> StoreDataService::deleteProduct(QString productId, QString productName) const
@@ -293,8 +288,7 @@ QCoro::Task<void> StoreDataService::recordPayment(Customer customer, double amou
 }
 
 QCoro::Task<QString> StoreDataService::addExpense(ExpenseCategory category,
-                                                  std::optional<QString> note,
-                                                  double amount) const
+                                                  std::optional<QString> note, double amount) const
 {
     Expense expense;
     expense.amount = amount;

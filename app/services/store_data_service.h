@@ -52,11 +52,11 @@ public:
     QCoro::Task<QString> addProduct(QString name, QString category, double price, double cost,
                                     qint64 quantity, qint64 reorderLevel) const;
     // Writes the typed quantity as it is; logs the change against previousQuantity.
-    QCoro::Task<void> updateProduct(QString productId, QString name, QString category,
-                                    double price, double cost, qint64 previousQuantity,
-                                    qint64 newQuantity, qint64 reorderLevel) const;
-    QCoro::Task<void> restockProduct(QString productId, QString productName,
-                                     qint64 quantityAdded, double cost, double price) const;
+    QCoro::Task<void> updateProduct(QString productId, QString name, QString category, double price,
+                                    double cost, qint64 previousQuantity, qint64 newQuantity,
+                                    qint64 reorderLevel) const;
+    QCoro::Task<void> restockProduct(QString productId, QString productName, qint64 quantityAdded,
+                                     double cost, double price) const;
     QCoro::Task<void> deleteProduct(QString productId, QString productName) const;
     // One batch: the customer's debt lowered by the amount (it may go below 0) and the payment.
     QCoro::Task<void> recordPayment(Customer customer, double amount) const;

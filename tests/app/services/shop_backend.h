@@ -5,7 +5,6 @@
 #include "plugins/document_db/database.h"
 #include "tests/support/temp_backend.h"
 
-
 #include <QCoro/QCoroTask>
 #include <QTest>
 
@@ -39,8 +38,7 @@ protected:
 
     // Runs a task to its end and returns its result or rethrows its failure (QCoro's own
     // waitFor never returns when the task throws).
-    template<class T>
-    T run(QCoro::Task<T> task)
+    template<class T> T run(QCoro::Task<T> task)
     {
         std::optional<T> result;
         std::exception_ptr failure;
@@ -92,8 +90,7 @@ private:
 };
 
 // Collects what a live list delivers.
-template<class T>
-struct Deliveries
+template<class T> struct Deliveries
 {
     QList<T> values;
     QStringList errors;
@@ -104,7 +101,8 @@ struct Deliveries
     }
     auto onError()
     {
-        return [this](const std::exception &error) { errors.append(QString::fromUtf8(error.what())); };
+        return
+            [this](const std::exception &error) { errors.append(QString::fromUtf8(error.what())); };
     }
     // Waits until at least `count` values (or an error) have arrived.
     bool waitFor(qsizetype count, int timeoutMs = 5000)

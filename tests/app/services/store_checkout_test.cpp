@@ -86,7 +86,8 @@ TEST_F(StoreCheckoutTest, ACreditSaleOnAKnownPhoneRaisesThatCustomersDebtAndOrde
 
 TEST_F(StoreCheckoutTest, ACreditSaleWithoutAMatchingPhoneCreatesTheCustomer)
 {
-    const struct {
+    const struct
+    {
         const char *phone;
         const char *why;
     } cases[] = {
@@ -148,18 +149,18 @@ TEST_F(StoreCheckoutTest, ASaleWithADeletedProductFailsWithNothingWritten)
     const QList<InvoiceItem> lines = {InvoiceItem{"p1", "شاي", 1500, 1000, 1},
                                       InvoiceItem{"gone", "محذوف", 500, 100, 1}};
     // A credit sale on a new phone: would write the invoice, a decrement and a customer.
-    EXPECT_THROW(run(service.checkout(lines, 2000, 500, PaymentMethod::cash, "زبون", "0790",
-                                      "سارة")),
-                 docdb::DbError);
+    EXPECT_THROW(
+        run(service.checkout(lines, 2000, 500, PaymentMethod::cash, "زبون", "0790", "سارة")),
+        docdb::DbError);
     EXPECT_TRUE(invoices().isEmpty());
     EXPECT_EQ(customers().size(), 1);
     EXPECT_EQ(quantityOf("p1"), 10);
     EXPECT_FALSE(get(kShop + "/products/gone").exists);
 
     // And on a known customer his balance stays as it was.
-    EXPECT_THROW(run(service.checkout(lines, 2000, 500, PaymentMethod::cash, "حسن", "0770 123",
-                                      "سارة")),
-                 docdb::DbError);
+    EXPECT_THROW(
+        run(service.checkout(lines, 2000, 500, PaymentMethod::cash, "حسن", "0770 123", "سارة")),
+        docdb::DbError);
     EXPECT_EQ(Customer::fromDoc(get(kShop + "/customers/c1")).debt, 20);
     EXPECT_TRUE(invoices().isEmpty());
 }

@@ -49,11 +49,11 @@ const Timestamp kWednesday{1'790'172'800, 0};
 TEST_F(StoreLiveListsTest, ListsAreNewestFirstWithUndatedRecordsLast)
 {
     putInvoice("a", 1, kTuesday);
-    putInvoice("b", 2, std::nullopt);      // written without a time
+    putInvoice("b", 2, std::nullopt); // written without a time
     putInvoice("c", 3, kWednesday);
-    putInvoice("d", 4, Value());           // a null time
+    putInvoice("d", 4, Value()); // a null time
     putInvoice("e", 5, kMonday);
-    putInvoice("f", 6, kTuesday);          // same time as "a": by id, in the list's direction
+    putInvoice("f", 6, kTuesday); // same time as "a": by id, in the list's direction
 
     Deliveries<QList<Invoice>> got;
     Subscription sub = service.watchInvoices(got.onValue(), got.onError());
@@ -148,7 +148,8 @@ TEST_F(StoreLiveListsTest, AnUnreadableDocumentFailsTheListUntilItIsFixed)
 TEST_F(StoreLiveListsTest, EachListReadsItsOwnSubCollection)
 {
     put(kShop + "/products/x", Product{{}, "منتج", "", 1, 1, 7, 3, {}}.toDoc());
-    put(kShop + "/invoices/x", Invoice{{}, 70, 70, PaymentMethod::masterCard, {}, {}, {}, {}}.toDoc());
+    put(kShop + "/invoices/x",
+        Invoice{{}, 70, 70, PaymentMethod::masterCard, {}, {}, {}, {}}.toDoc());
     put(kShop + "/customers/x", Customer{{}, "زبون", "07", 5, 1}.toDoc());
     put(kShop + "/payments/x", DebtPayment{"x", "زبون", 3, {}}.toDoc());
     put(kShop + "/expenses/x", Expense{{}, 9, ExpenseCategory::rent, {}, {}}.toDoc());
@@ -174,8 +175,7 @@ TEST_F(StoreLiveListsTest, EachListReadsItsOwnSubCollection)
         service.watchBackups(backups.onValue(), backups.onError()),
     };
     ASSERT_TRUE(products.waitFor(1) && invoices.waitFor(1) && customers.waitFor(1) &&
-                payments.waitFor(1) && expenses.waitFor(1) && log.waitFor(1) &&
-                backups.waitFor(1));
+                payments.waitFor(1) && expenses.waitFor(1) && log.waitFor(1) && backups.waitFor(1));
     ASSERT_EQ(products.values[0].size(), 1);
     EXPECT_EQ(products.values[0][0].quantity, 7);
     ASSERT_EQ(invoices.values[0].size(), 1);

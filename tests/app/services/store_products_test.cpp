@@ -70,7 +70,8 @@ TEST_F(StoreProductsTest, AddingAProductLogsItAndRecordsThePurchase)
 
 TEST_F(StoreProductsTest, AddingWithoutStockOrCostRecordsNoPurchase)
 {
-    const struct {
+    const struct
+    {
         qint64 quantity;
         double cost;
     } cases[] = {{0, 2500}, {10, 0}, {-3, 2500}};
@@ -89,7 +90,8 @@ TEST_F(StoreProductsTest, AddingWithoutStockOrCostRecordsNoPurchase)
 TEST_F(StoreProductsTest, RestockingAddsStockSetsPricesAndRecordsAPurchaseOnlyWhenPaid)
 {
     put(kShop + "/products/p1", Product{{}, "شاي", "مواد", 1500, 1000, 4, 3, {}}.toDoc());
-    const struct {
+    const struct
+    {
         qint64 added;
         double cost;
         double price;
@@ -134,7 +136,8 @@ TEST_F(StoreProductsTest, RestockingAddsStockSetsPricesAndRecordsAPurchaseOnlyWh
 TEST_F(StoreProductsTest, EditingWritesTheTypedQuantityAndLogsTheDifference)
 {
     put(kShop + "/products/p1", Product{{}, "شاي", "مواد", 1500, 1000, 4, 3, {}}.toDoc());
-    const docdb::Timestamp createdAt = get(kShop + "/products/p1").data["createdAt"].timestampValue();
+    const docdb::Timestamp createdAt =
+        get(kShop + "/products/p1").data["createdAt"].timestampValue();
 
     // Unchanged quantity: an entry without a delta.
     run(service.updateProduct("p1", "شاي أخضر", "مشروبات", 1750, 1100, 4, 4, 2));

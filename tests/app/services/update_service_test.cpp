@@ -80,8 +80,8 @@ TEST_F(UpdateServiceTest, ReportsNoUpdateForTheSameVersionOrNoRecord)
 
 TEST_F(UpdateServiceTest, FailsOnARecordWhoseTextsAreNotTexts)
 {
-    for (const Map &data : {Map{{"latestVersion", 1.1}}, Map{{"latestVersion", "2.0"},
-                                                             {"downloadUrl", qint64(1)}}}) {
+    for (const Map &data :
+         {Map{{"latestVersion", 1.1}}, Map{{"latestVersion", "2.0"}, {"downloadUrl", qint64(1)}}}) {
         publish(data);
         EXPECT_THROW(check(), std::exception);
     }
@@ -89,7 +89,8 @@ TEST_F(UpdateServiceTest, FailsOnARecordWhoseTextsAreNotTexts)
 
 TEST_F(UpdateServiceTest, ComparesVersionsPartByPartAsNumbers)
 {
-    const struct {
+    const struct
+    {
         const char *published;
         const char *running; // the host's version text
         bool newer;
@@ -100,16 +101,16 @@ TEST_F(UpdateServiceTest, ComparesVersionsPartByPartAsNumbers)
         {"1.0", "1.0.0", false},
         {"1.0.0", "1.0", false},
         {"1.0.0.1", "1.0", true},
-        {"1.0.3+4", "1.0.3", false},   // its last part "3+4" reads 0: older than 1.0.3
-        {"1.0.4+1", "1.0.3", false},   // 1.0.0 as well
-        {"1.0.4", "1.0.3+4", true},    // the running suffix is dropped first
+        {"1.0.3+4", "1.0.3", false}, // its last part "3+4" reads 0: older than 1.0.3
+        {"1.0.4+1", "1.0.3", false}, // 1.0.0 as well
+        {"1.0.4", "1.0.3+4", true},  // the running suffix is dropped first
         {"1.0.3", "1.0.3+9", false},
-        {"2.0-beta", "1.9", true},     // 2, 0
-        {"1.9-beta", "1.9", false},    // 1, 0 < 1, 9
+        {"2.0-beta", "1.9", true},  // 2, 0
+        {"1.9-beta", "1.9", false}, // 1, 0 < 1, 9
         {"01.2", "1.1", true},
         {"+2", "1.9", true},
         {"-1.5", "0", false},
-        {" 2", "1", false},            // a space makes the part 0
+        {" 2", "1", false}, // a space makes the part 0
         {"", "0", false},
         {"1..2", "1.0.1", true},
         {"10", "9.99.99", true},
