@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/models/debt_payment.h"
+#include "app/models/inventory_log.h"
+#include "app/models/invoice.h"
 #include "engine/subscription.h"
 #include "plugins/document_db/database.h"
 
@@ -12,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace zelvanor {
 
@@ -52,6 +56,53 @@ inline int RecordSortKey::compare(const RecordSortKey &a, const RecordSortKey &b
         return *a.createdAt < *b.createdAt ? -1 : 1;
     }
     return a.id.compare(b.id);
+}
+
+// One stored copy of each text seen: records that repeat a text (the seller's name on every sale)
+// share it, so copying a list of them touches one reference count instead of one per record.
+class TextPool
+{
+public:
+    void share(QString &text)
+    {
+        if (text.isEmpty())
+            return;
+        const auto it = m_texts.constFind(text);
+        if (it != m_texts.cend())
+            text = *it;
+        else
+            m_texts.insert(text);
+    }
+    void share(std::optional<QString> &text)
+    {
+        if (text)
+            share(*text);
+    }
+
+private:
+    QSet<QString> m_texts;
+};
+
+// Which texts of a record repeat across many records; none by default.
+template<class Record> void shareRepeatedTexts(Record &, TextPool &) {}
+
+// The texts that repeat over years of sales and stock changes.
+template<> inline void shareRepeatedTexts(Invoice &invoice, TextPool &pool)
+{
+    pool.share(invoice.customerName);
+    pool.share(invoice.customerPhone);
+    pool.share(invoice.soldByName);
+}
+template<> inline void shareRepeatedTexts(InventoryLogEntry &entry, TextPool &pool)
+{
+    pool.share(entry.productId);
+    pool.share(entry.productName);
+    pool.share(entry.note);
+}
+template<> inline void shareRepeatedTexts(DebtPayment &payment, TextPool &pool)
+{
+    pool.share(payment.customerId);
+    pool.share(payment.customerName);
 }
 
 // The decoded records of one live query, ordered by createdAt on the client. Each snapshot
@@ -109,6 +160,13 @@ private:
         return it - m_keys.cbegin();
     }
 
+    Record decode(const docdb::DocumentSnapshot &document)
+    {
+        Record record = m_decode(document);
+        shareRepeatedTexts(record, m_texts);
+        return record;
+    }
+
     void clear()
     {
         m_valid = false;
@@ -139,14 +197,15 @@ private:
                 return false;
             if (known) {
                 const qsizetype at = lowerBound(RecordSortKey{old->createdAt, id});
-                if (at >= m_keys.size() || m_keys[at].id != id)
+                if (at >= qsizetype(m_keys.size()) || m_keys[size_t(at)].id != id)
                     return false;
                 dropped.append(at);
             }
             if (change.type != docdb::DocumentChange::Type::Removed)
                 incoming.append({RecordSortKey::of(change.document), &change.document});
         }
-        if (m_keys.size() - dropped.size() + incoming.size() != snapshot.documents.size())
+        if (qsizetype(m_keys.size()) - dropped.size() + incoming.size() !=
+            snapshot.documents.size())
             return false;
         if (dropped.isEmpty() && incoming.isEmpty())
             return true;
@@ -154,6 +213,8 @@ private:
         return true;
     }
 
+    // Edits in place: the keys never leave this object, so moving them costs no reference
+    // counting; the records are copied once only when a listener still holds the last list.
     void merge(QList<qsizetype> dropped, QList<Incoming> incoming)
     {
         std::sort(dropped.begin(), dropped.end());
@@ -163,39 +224,21 @@ private:
         QList<Record> decoded;
         decoded.reserve(incoming.size());
         for (const Incoming &in : incoming)
-            decoded.append(m_decode(*in.document));
+            decoded.append(decode(*in.document));
 
-        const qsizetype total = m_keys.size() - dropped.size() + incoming.size();
-        QList<RecordSortKey> keys;
-        QList<Record> records;
-        keys.reserve(total);
-        records.reserve(total);
-        qsizetype next = 0; // in the previous list
-        qsizetype drop = 0;
-        auto copyUpTo = [&](qsizetype end) {
-            while (next < end) {
-                if (drop < dropped.size() && dropped[drop] == next) {
-                    ++drop;
-                } else {
-                    keys.append(m_keys[next]);
-                    records.append(m_records[next]);
-                }
-                ++next;
-            }
-        };
-        for (qsizetype i = 0; i < incoming.size(); ++i) {
-            copyUpTo(lowerBound(incoming[i].key));
-            keys.append(incoming[i].key);
-            records.append(decoded[i]);
-        }
-        copyUpTo(m_keys.size());
-
-        for (qsizetype at : dropped)
+        for (qsizetype i = dropped.size() - 1; i >= 0; --i) {
+            const qsizetype at = dropped[i];
             m_times.remove(m_keys[at].id);
-        for (const Incoming &in : incoming)
-            m_times.insert(in.key.id, {in.key.createdAt, in.document->updateTime});
-        m_keys = std::move(keys);
-        m_records = std::move(records);
+            m_keys.erase(m_keys.begin() + at);
+            m_records.removeAt(at);
+        }
+        for (qsizetype i = 0; i < incoming.size(); ++i) {
+            const qsizetype at = lowerBound(incoming[i].key);
+            m_times.insert(incoming[i].key.id,
+                           {incoming[i].key.createdAt, incoming[i].document->updateTime});
+            m_keys.insert(m_keys.begin() + at, incoming[i].key);
+            m_records.insert(at, std::move(decoded[i]));
+        }
     }
 
     // Decodes the whole snapshot, still sharing the records of documents whose write time
@@ -204,8 +247,8 @@ private:
     {
         QHash<QString, qsizetype> previous;
         previous.reserve(m_keys.size());
-        for (qsizetype i = 0; i < m_keys.size(); ++i)
-            previous.insert(m_keys[i].id, i);
+        for (size_t i = 0; i < m_keys.size(); ++i)
+            previous.insert(m_keys[i].id, qsizetype(i));
 
         const qsizetype n = snapshot.documents.size();
         QList<RecordSortKey> keys;
@@ -218,10 +261,10 @@ private:
         std::sort(order.begin(), order.end(),
                   [&](qsizetype a, qsizetype b) { return before(keys[a], keys[b]); });
 
-        QList<RecordSortKey> sortedKeys;
+        std::vector<RecordSortKey> sortedKeys;
         QList<Record> records;
         QHash<QString, Times> times;
-        sortedKeys.reserve(n);
+        sortedKeys.reserve(size_t(n));
         records.reserve(n);
         times.reserve(n);
         for (qsizetype i : order) {
@@ -233,9 +276,9 @@ private:
                 oldTimes->createdAt == keys[i].createdAt)
                 records.append(m_records[*old]);
             else
-                records.append(m_decode(document));
+                records.append(decode(document));
             times.insert(keys[i].id, {keys[i].createdAt, document.updateTime});
-            sortedKeys.append(keys[i]);
+            sortedKeys.push_back(keys[i]);
         }
         m_keys = std::move(sortedKeys);
         m_records = std::move(records);
@@ -246,9 +289,10 @@ private:
     Decode m_decode;
     docdb::Direction m_direction;
     bool m_valid = false;
-    QList<RecordSortKey> m_keys; // parallel to m_records, in list order
+    std::vector<RecordSortKey> m_keys; // parallel to m_records, in list order
     QList<Record> m_records;
     QHash<QString, Times> m_times; // by document id
+    TextPool m_texts;
 };
 
 // Listens to a whole collection and delivers its records in createdAt order.

@@ -124,6 +124,28 @@ TEST_F(StoreLiveListsTest, ANewSnapshotDecodesOnlyTheChangedDocuments)
     EXPECT_EQ(totals(fourth), expected);
 }
 
+TEST_F(StoreLiveListsTest, RecordsShareTheTextsTheyRepeat)
+{
+    for (const char *id : {"a", "b"}) {
+        Invoice invoice;
+        invoice.total = 1;
+        invoice.soldByName = "سارة";
+        invoice.customerName = "";
+        put(kShop + "/invoices/" + id, invoice.toDoc());
+    }
+    Deliveries<QList<Invoice>> got;
+    Subscription sub = service.watchInvoices(got.onValue(), got.onError());
+    ASSERT_TRUE(got.waitFor(1));
+    run(service.checkout({}, 5, 5, PaymentMethod::cash, "", "", "سارة"));
+    ASSERT_TRUE(got.waitFor(2));
+    const QList<Invoice> list = got.values.last();
+    ASSERT_EQ(list.size(), 3);
+    for (const Invoice &invoice : list) {
+        EXPECT_EQ(invoice.soldByName, "سارة");
+        EXPECT_EQ(invoice.soldByName->constData(), list[0].soldByName->constData());
+    }
+}
+
 TEST_F(StoreLiveListsTest, AnUnreadableDocumentFailsTheListUntilItIsFixed)
 {
     put(kShop + "/products/p1", Product{{}, "شاي", "", 1, 1, 1, 3, {}}.toDoc());

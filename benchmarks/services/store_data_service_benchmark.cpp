@@ -1,0 +1,335 @@
+// StoreDataService on a shop with 100,000 invoices, 2,000 products and 5,000 customers: a sale
+// end to end through the service against the same batch written straight through the database
+// API, and the time from a sale until watchInvoices has delivered the list that holds it.
+#include "app/app_services.h"
+#include "app/services/store_data_service.h"
+#include "engine/engine.h"
+#include "host/common/builtin_plugins.h"
+#include "plugins/backend_core/backend.h"
+
+#include <QApplication>
+#include <QCoro/QCoroTask>
+#include <QEventLoop>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+using namespace zelvanor;
+using docdb::Value;
+
+namespace {
+
+constexpr int kInvoices = 100000;
+constexpr int kProducts = 2000;
+constexpr int kCustomers = 5000;
+const QString kStoreId = QStringLiteral("shop");
+const QString kShop = QStringLiteral("stores/shop");
+
+QString productId(int n)
+{
+    return QStringLiteral("product%1").arg(n, 4, 10, QLatin1Char('0'));
+}
+QString customerPhone(int n)
+{
+    return QStringLiteral("0770%1").arg(n, 7, 10, QLatin1Char('0'));
+}
+
+QList<InvoiceItem> saleLines(qint64 n)
+{
+    QList<InvoiceItem> lines;
+    for (int i = 0; i < 3; ++i) {
+        const int p = int((n * 7 + i * 13) % kProducts);
+        lines.append({productId(p), QStringLiteral("منتج رقم %1").arg(p), 2500, 1800, 1 + i});
+    }
+    return lines;
+}
+
+Invoice storedInvoice(qint64 n)
+{
+    Invoice invoice;
+    invoice.items = saleLines(n);
+    invoice.total = 15000;
+    // One sale in five on credit, with its customer; the point of sale stores the empty texts
+    // of the others.
+    const bool credit = n % 5 == 0;
+    invoice.paidAmount = credit ? 5000 : 15000;
+    invoice.customerName = credit ? QStringLiteral("زبون %1").arg(n % kCustomers) : QString();
+    invoice.customerPhone = credit ? customerPhone(int(n % kCustomers)) : QString();
+    invoice.soldByName = QStringLiteral("الموظف");
+    return invoice;
+}
+
+// The real plug-ins on one temporary folder, filled once for the whole run.
+struct BigShop
+{
+    BigShop() : engine(engine::EngineProject::forDataFolder())
+    {
+        host::registerBuiltInPlugins(engine);
+        backend = engine.serviceAs<backend::Backend>(QString::fromLatin1(backend::kPluginName));
+        backend::BackendOptions options;
+        options.dataDir = dir.path();
+        backend->initializeDefaultApp(options);
+        AppServices::install(backend, nullptr);
+        db = backend->defaultApp()->database();
+        fill();
+    }
+    ~BigShop() { AppServices::reset(); }
+
+    void commitAll(docdb::WriteBatch &batch) { QCoro::waitFor(batch.commit()); }
+
+    void fill()
+    {
+        docdb::WriteBatch batch = db.batch();
+        for (int p = 0; p < kProducts; ++p) {
+            const Product product{
+                {},          QStringLiteral("منتج رقم %1").arg(p), "مواد", 2500, 1800, 1000000, 3,
+                std::nullopt};
+            batch.set(db.document(kShop + "/products/" + productId(p)), product.toDoc());
+        }
+        for (int c = 0; c < kCustomers; ++c) {
+            const Customer customer{{}, QStringLiteral("زبون %1").arg(c), customerPhone(c), 0, 0};
+            batch.set(db.document(kShop + "/customers/c" + QString::number(c)), customer.toDoc());
+        }
+        commitAll(batch);
+        for (int start = 0; start < kInvoices; start += 1000) {
+            docdb::WriteBatch invoices = db.batch();
+            for (int n = start; n < start + 1000; ++n)
+                invoices.set(db.document(kShop + "/invoices/i" + QString::number(n)),
+                             storedInvoice(n).toDoc());
+            commitAll(invoices);
+        }
+    }
+
+    static BigShop &instance()
+    {
+        static BigShop shop;
+        return shop;
+    }
+
+    QTemporaryDir dir;
+    engine::Engine engine;
+    std::shared_ptr<backend::Backend> backend;
+    docdb::Database db;
+    StoreDataService service{kStoreId};
+    qint64 next = kInvoices;
+};
+
+QCoro::Task<void> sale(BigShop &shop, bool credit)
+{
+    const qint64 n = shop.next++;
+    return shop.service.checkout(saleLines(n), 15000, credit ? 5000 : 15000, PaymentMethod::cash,
+                                 QStringLiteral("زبون"), customerPhone(int(n % kCustomers)),
+                                 QStringLiteral("الموظف"));
+}
+
+void BM_CheckoutPaidInFull(benchmark::State &state)
+{
+    BigShop &shop = BigShop::instance();
+    for (auto _ : state)
+        QCoro::waitFor(sale(shop, false));
+}
+BENCHMARK(BM_CheckoutPaidInFull)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The customer found by phone before the commit, then his debt in the batch.
+void BM_CheckoutOnCreditKnownCustomer(benchmark::State &state)
+{
+    BigShop &shop = BigShop::instance();
+    for (auto _ : state)
+        QCoro::waitFor(sale(shop, true));
+}
+BENCHMARK(BM_CheckoutOnCreditKnownCustomer)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same credit sale's writes put straight into one batch of the database API: the floor
+// the service is held to.
+void BM_SaleBatchThroughTheDatabase(benchmark::State &state)
+{
+    BigShop &shop = BigShop::instance();
+    for (auto _ : state) {
+        const qint64 n = shop.next++;
+        docdb::WriteBatch batch = shop.db.batch();
+        Invoice invoice = storedInvoice(n);
+        invoice.paidAmount = 5000;
+        batch.set(shop.db.document(kShop + "/invoices/b" + QString::number(n)), invoice.toDoc());
+        for (const InvoiceItem &item : std::as_const(invoice.items))
+            batch.update(shop.db.document(kShop + "/products/" + item.productId),
+                         {{"quantity", Value::increment(-item.qty)}});
+        batch.update(
+            shop.db.document(kShop + "/customers/c" + QString::number(n % kCustomers)),
+            {{"debt", Value::increment(10000.0)}, {"ordersCount", Value::increment(qint64(1))}});
+        QCoro::waitFor(batch.commit());
+    }
+}
+BENCHMARK(BM_SaleBatchThroughTheDatabase)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// From the checkout call until watchInvoices has delivered the list with the new sale. With
+// `held`, the listener keeps every list as a screen does, so each new list is a copy of the
+// values while the screen still holds the previous one.
+void checkoutUntilNewInvoiceList(benchmark::State &state, bool held)
+{
+    BigShop &shop = BigShop::instance();
+    qsizetype size = -1;
+    QList<Invoice> screenList;
+    std::chrono::steady_clock::time_point delivered;
+    Subscription sub = shop.service.watchInvoices([&](const QList<Invoice> &list) {
+        if (held)
+            screenList = list;
+        delivered = std::chrono::steady_clock::now();
+        size = list.size();
+    });
+    QEventLoop loop;
+    while (size < 0)
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+    for (auto _ : state) {
+        const qsizetype before = size;
+        const auto start = std::chrono::steady_clock::now();
+        QCoro::Task<void> task = sale(shop, true);
+        while (size != before + 1)
+            loop.processEvents(QEventLoop::WaitForMoreEvents);
+        state.SetIterationTime(std::chrono::duration<double>(delivered - start).count());
+        QCoro::waitFor(std::move(task));
+    }
+    state.counters["invoices"] = double(size);
+}
+
+void BM_CheckoutUntilNewInvoiceList(benchmark::State &state)
+{
+    checkoutUntilNewInvoiceList(state, false);
+}
+BENCHMARK(BM_CheckoutUntilNewInvoiceList)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_CheckoutUntilNewInvoiceListHeldByAScreen(benchmark::State &state)
+{
+    checkoutUntilNewInvoiceList(state, true);
+}
+BENCHMARK(BM_CheckoutUntilNewInvoiceListHeldByAScreen)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+// The engine's share of the above: the same sale until a bare listener on the same query (the
+// whole collection) has its snapshot, nothing decoded.
+void BM_CheckoutUntilEngineSnapshot(benchmark::State &state)
+{
+    BigShop &shop = BigShop::instance();
+    qsizetype size = -1;
+    std::chrono::steady_clock::time_point delivered;
+    Subscription sub =
+        shop.db.collection(kShop + "/invoices").watch([&](const docdb::QuerySnapshot &s) {
+            delivered = std::chrono::steady_clock::now();
+            size = s.size();
+        });
+    QEventLoop loop;
+    while (size < 0)
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+    for (auto _ : state) {
+        const qsizetype before = size;
+        const auto start = std::chrono::steady_clock::now();
+        QCoro::Task<void> task = sale(shop, true);
+        while (size != before + 1)
+            loop.processEvents(QEventLoop::WaitForMoreEvents);
+        state.SetIterationTime(std::chrono::duration<double>(delivered - start).count());
+        QCoro::waitFor(std::move(task));
+    }
+}
+BENCHMARK(BM_CheckoutUntilEngineSnapshot)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The first list: every invoice decoded and ordered once.
+void BM_FirstInvoiceList(benchmark::State &state)
+{
+    BigShop &shop = BigShop::instance();
+    QEventLoop loop;
+    for (auto _ : state) {
+        qsizetype size = -1;
+        Subscription sub =
+            shop.service.watchInvoices([&](const QList<Invoice> &list) { size = list.size(); });
+        while (size < 0)
+            loop.processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+BENCHMARK(BM_FirstInvoiceList)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The service's own share of a new list: the previous list of 100,000 decoded invoices and a
+// snapshot that adds one, merged without the database.
+void BM_NewListAfterOneAddedInvoice(benchmark::State &state)
+{
+    docdb::QuerySnapshot base;
+    const docdb::Path invoices = docdb::Path::parse(kShop + "/invoices");
+    for (int n = 0; n < kInvoices; ++n) {
+        docdb::Map data = storedInvoice(n).toDoc();
+        const docdb::Timestamp at{1'790'000'000 + n, 0};
+        data["createdAt"] = at;
+        base.documents.append({invoices.child("i" + QString::number(n)), true, data, at});
+    }
+    for (qsizetype i = 0; i < base.documents.size(); ++i)
+        base.changes.append({docdb::DocumentChange::Type::Added, base.documents[i], -1, int(i)});
+    docdb::Map data = storedInvoice(kInvoices).toDoc();
+    const docdb::Timestamp at{1'800'000'000, 0};
+    data["createdAt"] = at;
+    const docdb::DocumentSnapshot added{invoices.child("new"), true, data, at};
+    docdb::QuerySnapshot next{base.documents, {{docdb::DocumentChange::Type::Added, added, -1, 0}}};
+    next.documents.prepend(added);
+
+    // Back and forth: one invoice added, then removed again; each step is one new list.
+    docdb::QuerySnapshot back{base.documents,
+                              {{docdb::DocumentChange::Type::Removed, added, 0, -1}}};
+    LiveRecordList<Invoice> list(&Invoice::fromDoc, docdb::Direction::Descending);
+    list.apply(base);
+    bool forth = true;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(list.apply(forth ? next : back).size());
+        forth = !forth;
+    }
+}
+BENCHMARK(BM_NewListAfterOneAddedInvoice)->Unit(benchmark::kMillisecond);
+
+// The floor of any new list of values: 100,000 decoded invoices copied into a new list while the
+// old one is released.
+void BM_CopyOf100kInvoiceValues(benchmark::State &state)
+{
+    QList<Invoice> held;
+    for (int n = 0; n < kInvoices; ++n) {
+        docdb::Map data = storedInvoice(n).toDoc();
+        data["createdAt"] = docdb::Timestamp{1'790'000'000 + n, 0};
+        held.append(Invoice::fromDoc(
+            {docdb::Path::parse(kShop + "/invoices/i" + QString::number(n)), true, data, {}}));
+    }
+    for (auto _ : state) {
+        QList<Invoice> copy;
+        copy.reserve(held.size());
+        for (const Invoice &invoice : std::as_const(held))
+            copy.append(invoice);
+        held = std::move(copy);
+    }
+}
+BENCHMARK(BM_CopyOf100kInvoiceValues)->Unit(benchmark::kMillisecond);
+
+void BM_FirstListDecodeOf100kInvoices(benchmark::State &state)
+{
+    docdb::QuerySnapshot base;
+    const docdb::Path invoices = docdb::Path::parse(kShop + "/invoices");
+    for (int n = 0; n < kInvoices; ++n) {
+        docdb::Map data = storedInvoice(n).toDoc();
+        const docdb::Timestamp at{1'790'000'000 + n, 0};
+        data["createdAt"] = at;
+        base.documents.append({invoices.child("i" + QString::number(n)), true, data, at});
+    }
+    for (auto _ : state) {
+        LiveRecordList<Invoice> list(&Invoice::fromDoc, docdb::Direction::Descending);
+        benchmark::DoNotOptimize(list.apply(base).size());
+    }
+}
+BENCHMARK(BM_FirstListDecodeOf100kInvoices)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
