@@ -204,6 +204,10 @@ void ListenStream::onEnded(quint64 generation, const grpc::Status &status)
         fail(errorFromStatus(status));
         return;
     }
+    // A service that was unreachable may have restarted without what the resume token names
+    // (an emulator does): listen from scratch; listeners get the difference to what they have.
+    if (status.error_code() == grpc::StatusCode::UNAVAILABLE)
+        m_state.streamRestarted(true);
     ++m_failures;
     if (m_failures >= 2 && !m_errorReported) {
         m_errorReported = true;

@@ -18,7 +18,8 @@ class StreamMailbox;
 
 // One live query or document: a Listen stream read on a thread of its own, its responses
 // applied on the listener's thread, consistent results handed to the callbacks there. A dropped
-// stream is opened again with the last resume token, waiting longer after each failure; when
+// stream is opened again with the last resume token (from scratch after the service was
+// unreachable), waiting longer after each failure; when
 // the first attempt to reopen it fails, the error callback hears of it, and results flow again
 // once the service is back.
 class ListenStream : public std::enable_shared_from_this<ListenStream>
