@@ -51,6 +51,9 @@ namespace {
 
 constexpr int kFirstRetryMs = 250;
 constexpr int kLongestRetryMs = 10000;
+// The service answers a new listen target at once; a stream silent this long is stuck (a
+// service still starting up can accept the connection and never reply).
+constexpr int kSilenceMs = 15000;
 
 void readStream(std::shared_ptr<v1::Firestore::Stub> stub,
                 std::vector<std::pair<std::string, std::string>> headers,
@@ -83,6 +86,9 @@ ListenStream::ListenStream(std::shared_ptr<FirestoreClient> client, std::optiona
 {
     m_retryTimer.setSingleShot(true);
     QObject::connect(&m_retryTimer, &QTimer::timeout, &m_context, [this]() { open(); });
+    m_silenceTimer.setSingleShot(true);
+    m_silenceTimer.setInterval(kSilenceMs);
+    QObject::connect(&m_silenceTimer, &QTimer::timeout, &m_context, [this]() { onSilence(); });
 }
 
 ListenStream::~ListenStream()
@@ -99,6 +105,7 @@ void ListenStream::stop()
 {
     m_stopped = true;
     m_retryTimer.stop();
+    m_silenceTimer.stop();
     closeMailbox();
 }
 
@@ -146,6 +153,7 @@ QCoro::Task<void> ListenStream::open()
         if (auto stream = weak.lock())
             stream->onEnded(generation, status);
     };
+    m_silenceTimer.start();
     std::thread(readStream, m_client->stub(), m_client->headers(authorization), request(),
                 m_mailbox, onResponse, onEnded)
         .detach();
@@ -155,6 +163,7 @@ void ListenStream::onResponse(quint64 generation, const v1::ListenResponse &resp
 {
     if (m_stopped || generation != m_generation)
         return;
+    m_silenceTimer.stop();
     switch (m_state.apply(response)) {
     case WatchState::Step::Snapshot:
         m_failures = 0;
@@ -200,6 +209,7 @@ void ListenStream::onEnded(quint64 generation, const grpc::Status &status)
 {
     if (m_stopped || generation != m_generation)
         return;
+    m_silenceTimer.stop();
     if (!isRetryable(status.error_code()) && status.error_code() != grpc::StatusCode::OK) {
         fail(errorFromStatus(status));
         return;
@@ -217,6 +227,14 @@ void ListenStream::onEnded(quint64 generation, const grpc::Status &status)
                                                             : status));
     }
     reopenLater();
+}
+
+void ListenStream::onSilence()
+{
+    if (m_stopped)
+        return;
+    ++m_generation; // whatever the stuck stream still says is dropped
+    onEnded(m_generation, grpc::Status(grpc::StatusCode::UNAVAILABLE, "no answer to listen"));
 }
 
 void ListenStream::reopenLater()

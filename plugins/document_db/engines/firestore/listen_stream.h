@@ -46,6 +46,7 @@ private:
     void deliver();
     void fail(const DbError &error);
     void reopenLater();
+    void onSilence();
     void closeMailbox();
     v1::ListenRequest request() const;
 
@@ -56,6 +57,7 @@ private:
     WatchState m_state;
     QObject m_context; // lives on the listener's thread; responses are queued to it
     QTimer m_retryTimer;
+    QTimer m_silenceTimer; // a stream the service never answers is given up and reopened
     std::shared_ptr<StreamMailbox> m_mailbox;
     quint64 m_generation = 0;
     int m_failures = 0;
