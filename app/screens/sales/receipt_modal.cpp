@@ -1,0 +1,211 @@
+#include "app/screens/sales/receipt_modal.h"
+
+#include "app/screens/sales/payment_method_labels.h"
+#include "app/screens/sales/sales_icons.h"
+#include "app/theme/app_theme.h"
+#include "app/widgets/number_text.h"
+
+#include <QEasingCurve>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace zelvanor::sales {
+
+namespace {
+
+constexpr int kInset = 20;
+
+QLabel *text(const QString &value, int pixels, bool bold, const QColor &colour)
+{
+    auto *label = new QLabel(value);
+    QFont font = label->font();
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
+    return label;
+}
+
+QLayout *row(const QString &caption, QLabel *value, const QColor &captionColour)
+{
+    auto *line = new QHBoxLayout;
+    line->addWidget(text(caption, 14, false, captionColour));
+    line->addStretch(1);
+    line->addWidget(value);
+    return line;
+}
+
+QFrame *rule(const QColor &colour)
+{
+    auto *line = new QFrame;
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(colour.name(QColor::HexArgb)));
+    return line;
+}
+
+class Badge : public QWidget
+{
+public:
+    Badge(bool credit, const AppPalette &p)
+        : m_icon(salesIcon(credit ? SalesIcon::clock : SalesIcon::check,
+                           credit ? p.accent : p.success)),
+          m_fill(credit ? p.accentSoft : p.successSoft)
+    {
+        setFixedSize(64, 64);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_fill);
+        painter.drawEllipse(rect());
+        m_icon.paint(&painter, rect().adjusted(16, 16, -16, -16));
+    }
+
+private:
+    QIcon m_icon;
+    QColor m_fill;
+};
+
+} // namespace
+
+ReceiptModal::ReceiptModal(const Invoice &invoice, QWidget *parent)
+    : QWidget(parent), m_card(buildCard(invoice)), m_pop(new QVariantAnimation(this))
+{
+    setLayoutDirection(Qt::RightToLeft);
+    m_card->setParent(this);
+    m_pop->setStartValue(0.0);
+    m_pop->setEndValue(1.0);
+    m_pop->setDuration(kPopInMs);
+    connect(m_pop, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(m_pop, &QVariantAnimation::finished, this, [this] {
+        m_snapshot = {};
+        m_card->show();
+        update();
+    });
+    if (parent)
+        setGeometry(parent->rect());
+}
+
+QWidget *ReceiptModal::buildCard(const Invoice &invoice)
+{
+    const AppPalette &p = AppTheme::of(parentWidget());
+    const bool credit = invoice.debtAmount() > 0;
+    auto *card = new QWidget;
+    card->setObjectName(QStringLiteral("receiptCard"));
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(QStringLiteral("#receiptCard { background: %1; border: 1px solid %2;"
+                                       " border-radius: 18px; }")
+                            .arg(p.surface.name(), p.border.name(QColor::HexArgb)));
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(22, 24, 22, 20);
+    column->setSpacing(10);
+    column->addWidget(new Badge(credit, p), 0, Qt::AlignHCenter);
+    QLabel *title = text(credit ? QStringLiteral("تم تسجيل البيع")
+                                : QStringLiteral("تمت عملية البيع بنجاح"),
+                         18, true, p.textPrimary);
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+    if (invoice.customerName && !invoice.customerName->isEmpty()) {
+        QLabel *customer = text(*invoice.customerName, 13, false, p.textSecondary);
+        customer->setAlignment(Qt::AlignCenter);
+        column->addWidget(customer);
+    }
+    column->addWidget(rule(p.border));
+    for (const InvoiceItem &item : invoice.items) {
+        auto *line = new QHBoxLayout;
+        QLabel *name = text(item.name + QStringLiteral(" × ") + QString::number(item.qty), 13,
+                            false, p.textPrimary);
+        name->setWordWrap(true);
+        line->addWidget(name, 1);
+        line->addWidget(text(wholeNumberText(item.price * static_cast<double>(item.qty)), 13,
+                             true, p.textPrimary));
+        column->addLayout(line);
+    }
+    column->addWidget(rule(p.border));
+    column->addLayout(
+        row(QStringLiteral("الإجمالي"), text(moneyText(invoice.total), 20, true, p.accent),
+            p.textSecondary));
+    column->addLayout(row(QStringLiteral("المبلغ المستلم"),
+                          text(moneyText(invoice.paidAmount), 15, true, p.success),
+                          p.textSecondary));
+    if (invoice.paidAmount > 0) {
+        column->addLayout(row(QStringLiteral("طريقة الدفع"),
+                              text(paymentMethodLabel(invoice.paymentMethod), 14, true,
+                                   p.textPrimary),
+                              p.textSecondary));
+    }
+    if (credit) {
+        column->addLayout(row(QStringLiteral("أُضيف إلى دين الزبون"),
+                              text(moneyText(invoice.debtAmount()), 15, true, p.danger), p.danger));
+    }
+    column->addSpacing(6);
+    m_done = new QPushButton(QStringLiteral("تم"));
+    m_done->setCursor(Qt::PointingHandCursor);
+    m_done->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
+                                         " border-radius: 12px; min-height: 44px;"
+                                         " font-size: 15px; font-weight: bold; }")
+                              .arg(p.accent.name(), p.onAccent.name()));
+    connect(m_done, &QPushButton::clicked, this, &ReceiptModal::closeRequested);
+    column->addWidget(m_done);
+    return card;
+}
+
+void ReceiptModal::placeCard()
+{
+    const int width = std::min(kMaxCardWidth, std::max(0, this->width() - 2 * kInset));
+    const int height = std::min(m_card->layout()->totalHeightForWidth(width),
+                                std::max(0, this->height() - 2 * kInset));
+    m_card->setGeometry((this->width() - width) / 2, (this->height() - height) / 2, width, height);
+}
+
+void ReceiptModal::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    placeCard();
+    // Pop in: the card drawn from a snapshot, scaled with a slight overshoot, fading in.
+    m_card->show();
+    m_snapshot = m_card->grab();
+    m_card->hide();
+    m_pop->start();
+}
+
+void ReceiptModal::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 0, 0, 115)); // black at 45 %
+    if (m_snapshot.isNull() || m_pop->state() != QAbstractAnimation::Running)
+        return;
+    const double t = m_pop->currentValue().toDouble();
+    const double scale = QEasingCurve(QEasingCurve::OutBack).valueForProgress(t);
+    const QRectF target = m_card->geometry();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setOpacity(t);
+    painter.translate(target.center());
+    painter.scale(scale, scale);
+    painter.translate(-target.width() / 2, -target.height() / 2);
+    painter.drawPixmap(QRectF(QPointF(0, 0), target.size()), m_snapshot,
+                       QRectF(m_snapshot.rect()));
+}
+
+void ReceiptModal::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeCard();
+}
+
+void ReceiptModal::mousePressEvent(QMouseEvent *event)
+{
+    event->accept(); // the darkened area takes the tap and does nothing
+}
+
+} // namespace zelvanor::sales

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/models/invoice.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+class QPushButton;
+class QVariantAnimation;
+
+namespace zelvanor::sales {
+
+// The on-screen receipt: a darkened layer over the whole sales screen that takes every tap,
+// with a card that pops in: the outcome, the customer, the lines, the figures and "تم".
+class ReceiptModal : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kMaxCardWidth = 360;
+    static constexpr int kPopInMs = 300;
+
+    ReceiptModal(const Invoice &invoice, QWidget *parent);
+
+    QWidget *card() const { return m_card; }
+    QPushButton *doneButton() const { return m_done; }
+
+signals:
+    void closeRequested();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *buildCard(const Invoice &invoice);
+    void placeCard();
+
+    QWidget *m_card;
+    QPushButton *m_done; // set while the card is built
+    QVariantAnimation *m_pop;
+    QPixmap m_snapshot; // the card while it pops in
+};
+
+} // namespace zelvanor::sales
