@@ -1,5 +1,6 @@
 #include "app/screens/section_factory.h"
 
+#include "app/screens/sales_screen.h"
 #include "app/screens/shell/section_key.h"
 
 #include <QHash>
@@ -17,6 +18,8 @@ using SectionBuilder = QWidget *(*)(const SectionContext &);
 const QHash<QString, SectionBuilder> &builders()
 {
     static const QHash<QString, SectionBuilder> table{
+        {SectionKey::sales, [](const SectionContext &c) -> QWidget * {
+             return new SalesScreen(c.storeId, c.user.fullName, c.store.storeName); }},
     };
     return table;
 }
