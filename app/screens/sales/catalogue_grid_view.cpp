@@ -1,5 +1,7 @@
 #include "app/screens/sales/catalogue_grid_view.h"
 
+#include "app/widgets/easing_curves.h"
+
 #include <QEasingCurve>
 #include <QMouseEvent>
 #include <QPainter>
@@ -40,7 +42,7 @@ CatalogueGridView::CatalogueGridView(QWidget *parent)
             qOverload<>(&QWidget::update));
     for (QVariantAnimation *hover : {m_hoverIn, m_hoverOut}) {
         hover->setDuration(kHoverMs);
-        hover->setEasingCurve(QEasingCurve::OutCubic);
+        hover->setEasingCurve(easeOutCurve());
         connect(hover, &QVariantAnimation::valueChanged, viewport(),
                 qOverload<>(&QWidget::update));
     }
@@ -246,7 +248,10 @@ double CatalogueGridView::entranceProgress(int row) const
     const qint64 delay = std::min(row, kEntranceMaxDelayed) * kEntranceStepMs;
     const double t =
         std::clamp(static_cast<double>(m_entranceClock.elapsed() - delay) / kEntranceMs, 0.0, 1.0);
-    return QEasingCurve(QEasingCurve::OutCubic).valueForProgress(t);
+    if (t >= 1.0)
+        return 1.0;
+    static const QEasingCurve curve = easeOutCurve();
+    return curve.valueForProgress(t);
 }
 
 double CatalogueGridView::hoverProgress(int row) const

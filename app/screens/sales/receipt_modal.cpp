@@ -4,8 +4,8 @@
 #include "app/screens/sales/sales_icons.h"
 #include "app/theme/app_theme.h"
 #include "app/widgets/number_text.h"
+#include "app/widgets/pop_in.h"
 
-#include <QEasingCurve>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,7 +13,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 namespace zelvanor::sales {
 
@@ -79,19 +78,10 @@ private:
 } // namespace
 
 ReceiptModal::ReceiptModal(const Invoice &invoice, QWidget *parent)
-    : QWidget(parent), m_card(buildCard(invoice)), m_pop(new QVariantAnimation(this))
+    : QWidget(parent), m_card(buildCard(invoice))
 {
     setLayoutDirection(Qt::RightToLeft);
     m_card->setParent(this);
-    m_pop->setStartValue(0.0);
-    m_pop->setEndValue(1.0);
-    m_pop->setDuration(kPopInMs);
-    connect(m_pop, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
-    connect(m_pop, &QVariantAnimation::finished, this, [this] {
-        m_snapshot = {};
-        m_card->show();
-        update();
-    });
     if (parent)
         setGeometry(parent->rect());
 }
@@ -172,29 +162,16 @@ void ReceiptModal::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     placeCard();
-    // Pop in: the card drawn from a snapshot, scaled with a slight overshoot, fading in.
-    m_card->show();
-    m_snapshot = m_card->grab();
-    m_card->hide();
-    m_pop->start();
+    if (!m_popped) {
+        m_popped = true;
+        new PopIn(m_card, kPopInMs);
+    }
 }
 
 void ReceiptModal::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0, 0, 0, 115)); // black at 45 %
-    if (m_snapshot.isNull() || m_pop->state() != QAbstractAnimation::Running)
-        return;
-    const double t = m_pop->currentValue().toDouble();
-    const double scale = QEasingCurve(QEasingCurve::OutBack).valueForProgress(t);
-    const QRectF target = m_card->geometry();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setOpacity(t);
-    painter.translate(target.center());
-    painter.scale(scale, scale);
-    painter.translate(-target.width() / 2, -target.height() / 2);
-    painter.drawPixmap(QRectF(QPointF(0, 0), target.size()), m_snapshot,
-                       QRectF(m_snapshot.rect()));
 }
 
 void ReceiptModal::resizeEvent(QResizeEvent *event)

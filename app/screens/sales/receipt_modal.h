@@ -2,11 +2,9 @@
 
 #include "app/models/invoice.h"
 
-#include <QPixmap>
 #include <QWidget>
 
 class QPushButton;
-class QVariantAnimation;
 
 namespace zelvanor::sales {
 
@@ -39,8 +37,7 @@ private:
 
     QWidget *m_card;
     QPushButton *m_done; // set while the card is built
-    QVariantAnimation *m_pop;
-    QPixmap m_snapshot; // the card while it pops in
+    bool m_popped = false;
 };
 
 } // namespace zelvanor::sales
