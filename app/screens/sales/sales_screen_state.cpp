@@ -38,13 +38,18 @@ void SalesScreenState::watchProducts()
 {
     if (m_productsSubscription.isActive())
         return;
-    m_productsSubscription = service().watchProducts(
-        [this](QList<Product> products) { setProducts(std::move(products)); },
-        [this](const std::exception &) {
-            // An erroring list has no value until it delivers again.
-            m_productsDelivered = false;
-            emit catalogueChanged();
-        });
+    auto failed = [this](const std::exception &) {
+        // An erroring list has no value until it delivers again.
+        m_productsDelivered = false;
+        emit catalogueChanged();
+    };
+    try {
+        m_productsSubscription = service().watchProducts(
+            [this](QList<Product> products) { setProducts(std::move(products)); }, failed);
+    } catch (const std::exception &error) {
+        // No database to listen to (the backend is not up): the catalogue keeps loading.
+        failed(error);
+    }
 }
 
 void SalesScreenState::setProducts(QList<Product> products)
