@@ -170,3 +170,21 @@ TEST_F(SalesCheckoutTest, RestockFromTheSaleMakesAnOutOfStockProductAvailable)
     EXPECT_DOUBLE_EQ(productInState(empty).cost, 1200);
     EXPECT_TRUE(state->cart().isEmpty());
 }
+
+TEST_F(SalesCheckoutTest, AWhatsappThatCannotBeOpenedStillShowsTheStoredSale)
+{
+    const QString router = addProduct(QStringLiteral("راوتر"), 2500, 4);
+    state->addToCart(productInState(router));
+    fillCustomer(QStringLiteral("2500"));
+    opener->acceptedSchemes = {};                 // no WhatsApp application
+    opener->throwFor = QStringLiteral("https");  // and the web page fails too
+    const auto outcome = QCoro::waitFor(state->performCheckout(true));
+    EXPECT_TRUE(outcome.stored);
+    EXPECT_FALSE(outcome.whatsappError.isEmpty());
+    EXPECT_EQ(opener->opened.size(), 2);
+    EXPECT_EQ(documentsIn(QStringLiteral("invoices")), 1);
+    // The sale is stored, so the cart must not invite a second one.
+    EXPECT_TRUE(state->cart().isEmpty());
+    EXPECT_TRUE(state->lastInvoice().has_value());
+    EXPECT_FALSE(state->busy());
+}

@@ -4,7 +4,7 @@
 #include "app/services/store_data_service.h"
 #include "plugins/backend_core/backend.h"
 #include "plugins/document_db/database.h"
-#include "tests/app/screens/sales/recording_url_opener.h"
+#include "tests/app/widgets/recording_url_opener.h"
 #include "tests/support/temp_backend.h"
 
 #include <QCoro/QCoroTask>
@@ -12,11 +12,28 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 namespace zelvanor::testing {
+
+// Accepts WhatsApp links and runs a hook at the moment one is opened.
+class WhatsappUrlOpener : public RecordingUrlOpener
+{
+public:
+    WhatsappUrlOpener() { acceptedSchemes = {QStringLiteral("whatsapp")}; }
+
+    QCoro::Task<bool> open(QUrl url) override
+    {
+        if (onOpen)
+            onOpen(url);
+        co_return co_await RecordingUrlOpener::open(std::move(url));
+    }
+
+    std::function<void(const QUrl &)> onOpen;
+};
 
 // A shop on the real embedded engine, installed as the application's services with a
 // recording URL opener, and the service's live lists watched the way other screens see them.
@@ -28,7 +45,7 @@ protected:
     void SetUp() override
     {
         m_backend = std::make_unique<TempBackend>();
-        opener = std::make_shared<RecordingUrlOpener>();
+        opener = std::make_shared<WhatsappUrlOpener>();
         AppServices::install(m_backend->backendPointer(), opener);
         m_watches.push_back(
             service.watchProducts([this](const QList<Product> &list) { products = list; }));
@@ -67,7 +84,7 @@ protected:
     }
 
     StoreDataService service{kStore};
-    std::shared_ptr<RecordingUrlOpener> opener;
+    std::shared_ptr<WhatsappUrlOpener> opener;
     QList<Product> products;
     QList<Customer> customers;
     QList<Invoice> invoices;
