@@ -23,12 +23,9 @@ constexpr int kFabMargin = 20;
 
 SalesScreen::SalesScreen(const QString &storeId, const QString &sellerName,
                          const QString &storeName, QWidget *parent)
-    : QWidget(parent),
-      m_state(new SalesScreenState(storeId, sellerName, storeName, this)),
-      m_catalogue(new sales::CatalogueArea(*m_state)),
-      m_divider(new QWidget),
-      m_sidePanel(new sales::CartPanel(*m_state)),
-      m_fab(new QPushButton(this))
+    : QWidget(parent), m_state(new SalesScreenState(storeId, sellerName, storeName, this)),
+      m_catalogue(new sales::CatalogueArea(*m_state)), m_divider(new QWidget),
+      m_sidePanel(new sales::CartPanel(*m_state)), m_fab(new QPushButton(this))
 {
     setLayoutDirection(Qt::RightToLeft);
     const AppPalette &p = AppTheme::of(this);
@@ -110,8 +107,8 @@ void SalesScreen::applyLayout()
 
 void SalesScreen::refreshSale()
 {
-    m_fab->setText(QStringLiteral("السلة (") + QString::number(m_state->itemCount())
-                   + QStringLiteral(")"));
+    m_fab->setText(QStringLiteral("السلة (") + QString::number(m_state->itemCount()) +
+                   QStringLiteral(")"));
     const auto &invoice = m_state->lastInvoice();
     if (invoice && !m_receipt) {
         m_receipt = new sales::ReceiptModal(*invoice, this);

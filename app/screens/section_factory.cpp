@@ -18,8 +18,10 @@ using SectionBuilder = QWidget *(*)(const SectionContext &);
 const QHash<QString, SectionBuilder> &builders()
 {
     static const QHash<QString, SectionBuilder> table{
-        {SectionKey::sales, [](const SectionContext &c) -> QWidget * {
-             return new SalesScreen(c.storeId, c.user.fullName, c.store.storeName); }},
+        {SectionKey::sales,
+         [](const SectionContext &c) -> QWidget * {
+             return new SalesScreen(c.storeId, c.user.fullName, c.store.storeName);
+         }},
     };
     return table;
 }

@@ -25,8 +25,8 @@ QList<Product> bigShop()
                                 QStringLiteral("موبايل"),  QStringLiteral("شاحن"),
                                 QStringLiteral("Xiaomi"),  QStringLiteral("كيبل")};
     const QStringList kinds = {QStringLiteral("Archer"), QStringLiteral("Galaxy"),
-                               QStringLiteral("مودم"), QStringLiteral("Redmi"),
-                               QStringLiteral("سويچ"), QStringLiteral("Nova")};
+                               QStringLiteral("مودم"),   QStringLiteral("Redmi"),
+                               QStringLiteral("سويچ"),   QStringLiteral("Nova")};
     const QStringList categories = {QStringLiteral("راوترات"), QStringLiteral("موبايل"),
                                     QStringLiteral("حاسبات"), QStringLiteral("صيانة انترنيت"),
                                     QStringLiteral("اخرى")};

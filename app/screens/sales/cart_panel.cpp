@@ -26,8 +26,8 @@ bool sameLines(const QList<InvoiceItem> &a, const QList<InvoiceItem> &b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](const InvoiceItem &x, const InvoiceItem &y) {
-                          return x.productId == y.productId && x.name == y.name
-                                 && x.price == y.price && x.qty == y.qty;
+                          return x.productId == y.productId && x.name == y.name &&
+                                 x.price == y.price && x.qty == y.qty;
                       });
 }
 
@@ -57,11 +57,11 @@ QPushButton *makeQtyButton(SalesIcon kind, const AppPalette &p)
     button->setIcon(salesIcon(kind, p.textPrimary));
     button->setIconSize(QSize(14, 14));
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid %2;"
-                                         " border-radius: 6px; padding: 0; }"
-                                         "QPushButton:hover { border-color: %3; }")
-                              .arg(p.surfaceHigh.name(), p.border.name(QColor::HexArgb),
-                                   p.accent.name()));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; border: 1px solid %2;"
+                       " border-radius: 6px; padding: 0; }"
+                       "QPushButton:hover { border-color: %3; }")
+            .arg(p.surfaceHigh.name(), p.border.name(QColor::HexArgb), p.accent.name()));
     return button;
 }
 
@@ -86,8 +86,8 @@ CartPanel::CartPanel(SalesScreenState &state, QWidget *parent) : QWidget(parent)
     m_linesLayout = new QVBoxLayout(m_linesBox);
     m_linesLayout->setContentsMargins(0, 0, 0, 0);
     m_linesLayout->setSpacing(8);
-    m_emptyNote = label(QStringLiteral("السلة فاضية — اضغط على منتج لإضافته"), 13, false,
-                        p.textSecondary);
+    m_emptyNote =
+        label(QStringLiteral("السلة فاضية — اضغط على منتج لإضافته"), 13, false, p.textSecondary);
     m_emptyNote->setAlignment(Qt::AlignCenter);
     m_emptyNote->setWordWrap(true);
     m_emptyNote->setMinimumHeight(80);
@@ -181,8 +181,9 @@ QWidget *CartPanel::buildFooter()
     auto *footer = new QWidget;
     footer->setObjectName(QStringLiteral("cartFooter"));
     footer->setAttribute(Qt::WA_StyledBackground);
-    footer->setStyleSheet(QStringLiteral("#cartFooter { background: %1; border-top: 1px solid %2; }")
-                              .arg(p.surface.name(), p.border.name(QColor::HexArgb)));
+    footer->setStyleSheet(
+        QStringLiteral("#cartFooter { background: %1; border-top: 1px solid %2; }")
+            .arg(p.surface.name(), p.border.name(QColor::HexArgb)));
     auto *column = new QVBoxLayout(footer);
     column->setContentsMargins(16, 12, 16, 16);
     column->setSpacing(10);
@@ -229,8 +230,8 @@ QWidget *CartPanel::buildLine(int at)
     layout->addWidget(minus);
     layout->addWidget(qty);
     layout->addWidget(plus);
-    QLabel *amount = label(wholeNumberText(line.price * static_cast<double>(line.qty)), 13, true,
-                           p.textPrimary);
+    QLabel *amount =
+        label(wholeNumberText(line.price * static_cast<double>(line.qty)), 13, true, p.textPrimary);
     amount->setMinimumWidth(64);
     amount->setAlignment(Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter);
     layout->addWidget(amount);
@@ -295,8 +296,7 @@ void CartPanel::placeSpinner()
     const int textWidth = m_checkout->fontMetrics().horizontalAdvance(m_checkout->text());
     const int x = (m_checkout->width() + textWidth) / 2 + 6;
     m_spinner->setGeometry(std::min(x, m_checkout->width() - size.width() - 8),
-                           (m_checkout->height() - size.height()) / 2, size.width(),
-                           size.height());
+                           (m_checkout->height() - size.height()) / 2, size.width(), size.height());
 }
 
 void CartPanel::resizeEvent(QResizeEvent *event)

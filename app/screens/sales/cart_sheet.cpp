@@ -18,9 +18,10 @@ CartSheet::CartSheet(SalesScreenState &state, QWidget *window)
     m_sheet->setObjectName(QStringLiteral("cartSheet"));
     m_sheet->setAttribute(Qt::WA_StyledBackground);
     const AppPalette &p = AppTheme::of(window);
-    m_sheet->setStyleSheet(QStringLiteral("#cartSheet { background: %1; border-top-left-radius: 20px;"
-                                          " border-top-right-radius: 20px; }")
-                               .arg(p.surface.name()));
+    m_sheet->setStyleSheet(
+        QStringLiteral("#cartSheet { background: %1; border-top-left-radius: 20px;"
+                       " border-top-right-radius: 20px; }")
+            .arg(p.surface.name()));
     auto *layout = new QVBoxLayout(m_sheet);
     layout->setContentsMargins(0, 10, 0, 0);
     layout->addWidget(m_panel);

@@ -26,15 +26,10 @@ constexpr int kSearchMinWidth = 110;
 } // namespace
 
 CatalogueArea::CatalogueArea(SalesScreenState &state, QWidget *parent)
-    : QWidget(parent),
-      m_state(state),
-      m_search(new QLineEdit),
-      m_sort(new QComboBox),
-      m_categoryBox(new QComboBox),
-      m_pages(new QStackedWidget),
+    : QWidget(parent), m_state(state), m_search(new QLineEdit), m_sort(new QComboBox),
+      m_categoryBox(new QComboBox), m_pages(new QStackedWidget),
       m_empty(new QLabel(QStringLiteral("لا توجد منتجات — أضفها من صفحة المخزون"))),
-      m_grid(new CatalogueGridView),
-      m_model(new CatalogueModel(this))
+      m_grid(new CatalogueGridView), m_model(new CatalogueModel(this))
 {
     const AppPalette &palette = AppTheme::of(this);
     m_grid->setModel(m_model);
@@ -117,8 +112,8 @@ void CatalogueArea::refresh()
     const std::vector<int> &rows = m_state.catalogueRows();
     m_model->setRows(m_state.products(), rows);
     // A new search or filter starts at the top; a delivery keeps the cashier's place.
-    const QString filter = m_state.query() + QChar(0) + m_state.category().value_or(QString())
-                           + QChar(0) + QString::number(static_cast<int>(m_state.sortMode()));
+    const QString filter = m_state.query() + QChar(0) + m_state.category().value_or(QString()) +
+                           QChar(0) + QString::number(static_cast<int>(m_state.sortMode()));
     if (filter != m_shownFilter) {
         m_shownFilter = filter;
         m_grid->scrollToTop();

@@ -22,10 +22,8 @@ constexpr int kHoverMs = 160;
 } // namespace
 
 CatalogueGridView::CatalogueGridView(QWidget *parent)
-    : QAbstractItemView(parent),
-      m_entrance(new QVariantAnimation(this)),
-      m_hoverIn(new QVariantAnimation(this)),
-      m_hoverOut(new QVariantAnimation(this))
+    : QAbstractItemView(parent), m_entrance(new QVariantAnimation(this)),
+      m_hoverIn(new QVariantAnimation(this)), m_hoverOut(new QVariantAnimation(this))
 {
     setSelectionMode(NoSelection);
     setEditTriggers(NoEditTriggers);
@@ -43,8 +41,7 @@ CatalogueGridView::CatalogueGridView(QWidget *parent)
     for (QVariantAnimation *hover : {m_hoverIn, m_hoverOut}) {
         hover->setDuration(kHoverMs);
         hover->setEasingCurve(easeOutCurve());
-        connect(hover, &QVariantAnimation::valueChanged, viewport(),
-                qOverload<>(&QWidget::update));
+        connect(hover, &QVariantAnimation::valueChanged, viewport(), qOverload<>(&QWidget::update));
     }
     m_hoverIn->setStartValue(0.0);
     m_hoverIn->setEndValue(1.0);
@@ -54,8 +51,8 @@ CatalogueGridView::CatalogueGridView(QWidget *parent)
 
 QSize CatalogueGridView::tileSize() const
 {
-    const int width = std::max(
-        1, (viewport()->width() - 2 * kMargin - (kColumns - 1) * kGap) / kColumns);
+    const int width =
+        std::max(1, (viewport()->width() - 2 * kMargin - (kColumns - 1) * kGap) / kColumns);
     return {width, std::max(1, static_cast<int>(std::lround(width / kAspect)))};
 }
 
@@ -112,8 +109,8 @@ void CatalogueGridView::scrollTo(const QModelIndex &index, ScrollHint)
     if (rect.top() < 0)
         verticalScrollBar()->setValue(verticalOffset() + rect.top() - kMargin);
     else if (rect.bottom() > viewport()->height())
-        verticalScrollBar()->setValue(verticalOffset() + rect.bottom() - viewport()->height()
-                                      + kMargin);
+        verticalScrollBar()->setValue(verticalOffset() + rect.bottom() - viewport()->height() +
+                                      kMargin);
 }
 
 QModelIndex CatalogueGridView::moveCursor(CursorAction action, Qt::KeyboardModifiers)
@@ -257,8 +254,9 @@ double CatalogueGridView::entranceProgress(int row) const
 double CatalogueGridView::hoverProgress(int row) const
 {
     if (row == m_hoveredRow)
-        return m_hoverIn->state() == QAbstractAnimation::Running ? m_hoverIn->currentValue().toDouble()
-                                                                 : 1.0;
+        return m_hoverIn->state() == QAbstractAnimation::Running
+                   ? m_hoverIn->currentValue().toDouble()
+                   : 1.0;
     if (row == m_leavingRow && m_hoverOut->state() == QAbstractAnimation::Running)
         return m_hoverOut->currentValue().toDouble();
     return 0.0;

@@ -14,8 +14,8 @@ CheckoutOptionsDialog::CheckoutOptionsDialog(QWidget *context)
                    QStringLiteral("شلون تريد تسجل هذا البيع؟"))
 {
     const AppPalette &p = AppTheme::of(context);
-    m_whatsapp = filledButton(QStringLiteral("إرسال الوصل واتساب"),
-                              salesIcon(SalesIcon::chat, p.onAccent));
+    m_whatsapp =
+        filledButton(QStringLiteral("إرسال الوصل واتساب"), salesIcon(SalesIcon::chat, p.onAccent));
     m_save = outlinedButton(QStringLiteral("حفظ وأغلق"), p.textPrimary);
     m_cancel = textButton(QStringLiteral("إلغاء"), p.danger);
     addButtons({m_whatsapp, m_save, m_cancel}, false);

@@ -6,8 +6,7 @@
 
 namespace zelvanor::sales {
 
-CustomerField::CustomerField(const QIcon &icon, const QString &hint, bool numeric,
-                             QWidget *parent)
+CustomerField::CustomerField(const QIcon &icon, const QString &hint, bool numeric, QWidget *parent)
     : QLineEdit(parent)
 {
     setPlaceholderText(hint);

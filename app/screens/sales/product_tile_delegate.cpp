@@ -52,10 +52,7 @@ QStringList twoLines(const QString &text, const QFont &font, qreal width)
 
 ProductTileDelegate::ProductTileDelegate(CatalogueGridView *view, const CatalogueModel *model,
                                          const AppPalette &palette)
-    : QStyledItemDelegate(view),
-      m_view(view),
-      m_model(model),
-      m_palette(palette),
+    : QStyledItemDelegate(view), m_view(view), m_model(model), m_palette(palette),
       m_productIcon(salesIcon(SalesIcon::category, palette.accent)),
       m_stockIcon(salesIcon(SalesIcon::stockBox, palette.textSecondary)),
       m_outIcon(salesIcon(SalesIcon::cartRemove, palette.danger))
@@ -92,9 +89,9 @@ void ProductTileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         for (int ring = 0; ring < 3; ++ring) {
             QColor shadow(0, 0, 0, static_cast<int>(18 * hovered));
             painter->setBrush(shadow);
-            painter->drawRoundedRect(tile.translated(0, 8).adjusted(-ring * 3, -ring * 3,
-                                                                    ring * 3, ring * 3),
-                                     kRadius + ring * 3, kRadius + ring * 3);
+            painter->drawRoundedRect(
+                tile.translated(0, 8).adjusted(-ring * 3, -ring * 3, ring * 3, ring * 3),
+                kRadius + ring * 3, kRadius + ring * 3);
         }
     }
     painter->setBrush(m_palette.surface);
@@ -117,8 +114,10 @@ void ProductTileDelegate::paintContent(QPainter *painter, const QRectF &tile,
     painter->setPen(Qt::NoPen);
     painter->setBrush(m_palette.accentSoft);
     painter->drawRoundedRect(iconBox, 12, 12);
-    m_productIcon.paint(painter, iconBox.adjusted(iconTile * 0.22, iconTile * 0.22,
-                                                  -iconTile * 0.22, -iconTile * 0.22).toRect());
+    m_productIcon.paint(
+        painter,
+        iconBox.adjusted(iconTile * 0.22, iconTile * 0.22, -iconTile * 0.22, -iconTile * 0.22)
+            .toRect());
 
     // The name, bold and centred, at most two lines.
     const QFont nameFont = sized(base, 14, QFont::Bold);

@@ -69,9 +69,7 @@ QString buttonStyle(const QString &background, const QString &border, const QStr
 
 PromptDialog::PromptDialog(QWidget *context, const QIcon &icon, const QColor &circle,
                            const QString &title, const QString &text)
-    : QDialog(context ? context->window() : nullptr),
-      m_title(title),
-      m_card(new Card(this)),
+    : QDialog(context ? context->window() : nullptr), m_title(title), m_card(new Card(this)),
       m_column(new QVBoxLayout(m_card))
 {
     if (parentWidget())

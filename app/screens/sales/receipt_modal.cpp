@@ -100,9 +100,9 @@ QWidget *ReceiptModal::buildCard(const Invoice &invoice)
     column->setContentsMargins(22, 24, 22, 20);
     column->setSpacing(10);
     column->addWidget(new Badge(credit, p), 0, Qt::AlignHCenter);
-    QLabel *title = text(credit ? QStringLiteral("تم تسجيل البيع")
-                                : QStringLiteral("تمت عملية البيع بنجاح"),
-                         18, true, p.textPrimary);
+    QLabel *title =
+        text(credit ? QStringLiteral("تم تسجيل البيع") : QStringLiteral("تمت عملية البيع بنجاح"),
+             18, true, p.textPrimary);
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
     if (invoice.customerName && !invoice.customerName->isEmpty()) {
@@ -117,22 +117,21 @@ QWidget *ReceiptModal::buildCard(const Invoice &invoice)
                             false, p.textPrimary);
         name->setWordWrap(true);
         line->addWidget(name, 1);
-        line->addWidget(text(wholeNumberText(item.price * static_cast<double>(item.qty)), 13,
-                             true, p.textPrimary));
+        line->addWidget(text(wholeNumberText(item.price * static_cast<double>(item.qty)), 13, true,
+                             p.textPrimary));
         column->addLayout(line);
     }
     column->addWidget(rule(p.border));
-    column->addLayout(
-        row(QStringLiteral("الإجمالي"), text(moneyText(invoice.total), 20, true, p.accent),
-            p.textSecondary));
+    column->addLayout(row(QStringLiteral("الإجمالي"),
+                          text(moneyText(invoice.total), 20, true, p.accent), p.textSecondary));
     column->addLayout(row(QStringLiteral("المبلغ المستلم"),
                           text(moneyText(invoice.paidAmount), 15, true, p.success),
                           p.textSecondary));
     if (invoice.paidAmount > 0) {
-        column->addLayout(row(QStringLiteral("طريقة الدفع"),
-                              text(paymentMethodLabel(invoice.paymentMethod), 14, true,
-                                   p.textPrimary),
-                              p.textSecondary));
+        column->addLayout(
+            row(QStringLiteral("طريقة الدفع"),
+                text(paymentMethodLabel(invoice.paymentMethod), 14, true, p.textPrimary),
+                p.textSecondary));
     }
     if (credit) {
         column->addLayout(row(QStringLiteral("أُضيف إلى دين الزبون"),

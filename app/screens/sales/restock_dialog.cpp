@@ -72,21 +72,21 @@ AppDialogFrame *openRestockDialog(QWidget *screen, SalesScreenState &state, cons
     auto *actions = new AppDialogActions(QStringLiteral("حفظ"), {});
     form->addWidget(actions);
     QPointer<SalesScreenState> guardedState(&state);
-    QObject::connect(actions->primaryButton(), &QPushButton::clicked, actions,
-                     [=, screen = QPointer<QWidget>(screen)] {
-                         if (actions->isBusy()
-                             || !validateFields({fields.quantity, fields.cost, fields.price}))
-                             return;
-                         RestockForm typed;
-                         typed.quantity = fields.quantity->text();
-                         typed.cost = fields.cost->text();
-                         typed.price = fields.price->text();
-                         const std::optional<RestockForm::Values> values = typed.read();
-                         if (!values)
-                             return;
-                         actions->setBusy(true);
-                         save(screen, guardedState, frame, actions, product, *values);
-                     });
+    QObject::connect(
+        actions->primaryButton(), &QPushButton::clicked, actions,
+        [=, screen = QPointer<QWidget>(screen)] {
+            if (actions->isBusy() || !validateFields({fields.quantity, fields.cost, fields.price}))
+                return;
+            RestockForm typed;
+            typed.quantity = fields.quantity->text();
+            typed.cost = fields.cost->text();
+            typed.price = fields.price->text();
+            const std::optional<RestockForm::Values> values = typed.read();
+            if (!values)
+                return;
+            actions->setBusy(true);
+            save(screen, guardedState, frame, actions, product, *values);
+        });
     frame->open();
     return frame;
 }

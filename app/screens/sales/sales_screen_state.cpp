@@ -2,8 +2,8 @@
 
 #include "app/screens/sales/receipt_message.h"
 #include "app/services/store_data_service.h"
-#include "app/widgets/whatsapp_link.h"
 #include "app/widgets/validators.h"
+#include "app/widgets/whatsapp_link.h"
 
 #include <QPointer>
 
@@ -13,9 +13,7 @@ namespace zelvanor {
 
 SalesScreenState::SalesScreenState(QString storeId, QString sellerName, QString storeName,
                                    QObject *parent)
-    : QObject(parent),
-      m_storeId(std::move(storeId)),
-      m_sellerName(std::move(sellerName)),
+    : QObject(parent), m_storeId(std::move(storeId)), m_sellerName(std::move(sellerName)),
       m_storeName(std::move(storeName))
 {
 }

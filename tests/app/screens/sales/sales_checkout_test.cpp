@@ -176,8 +176,8 @@ TEST_F(SalesCheckoutTest, AWhatsappThatCannotBeOpenedStillShowsTheStoredSale)
     const QString router = addProduct(QStringLiteral("راوتر"), 2500, 4);
     state->addToCart(productInState(router));
     fillCustomer(QStringLiteral("2500"));
-    opener->acceptedSchemes = {};                 // no WhatsApp application
-    opener->throwFor = QStringLiteral("https");  // and the web page fails too
+    opener->acceptedSchemes = {};               // no WhatsApp application
+    opener->throwFor = QStringLiteral("https"); // and the web page fails too
     const auto outcome = QCoro::waitFor(state->performCheckout(true));
     EXPECT_TRUE(outcome.stored);
     EXPECT_FALSE(outcome.whatsappError.isEmpty());

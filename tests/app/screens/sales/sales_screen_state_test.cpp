@@ -87,7 +87,7 @@ TEST_F(SalesScreenStateTest, MinusAndPlus)
     state.addToCart(product(QStringLiteral("b"), 200, 5));
     state.changeQty(QStringLiteral("b"), +1);
     state.changeQty(QStringLiteral("missing"), +1);
-    EXPECT_EQ(state.itemCount(), 3); // units, not lines
+    EXPECT_EQ(state.itemCount(), 3);          // units, not lines
     state.changeQty(QStringLiteral("a"), -1); // qty 1 -> removed
     ASSERT_EQ(state.cart().size(), 1);
     EXPECT_EQ(state.cart()[0].productId, QStringLiteral("b"));
@@ -110,10 +110,14 @@ TEST_F(SalesScreenStateTest, ReceivedDebtAndPaidAmount)
         double paid;
     };
     const QList<Case> cases = {
-        {QStringLiteral("2000"), 2000, 3000, 2000}, {QStringLiteral("5000"), 5000, 0, 5000},
-        {QStringLiteral("7000"), 7000, 0, 5000},    {QString(), 0, 5000, 0},
-        {QStringLiteral("abc"), 0, 5000, 0},        {QStringLiteral(" 2000 "), 2000, 3000, 2000},
-        {QStringLiteral("-100"), -100, 5000, 0},    {QStringLiteral("2500.5"), 2500.5, 2499.5, 2500.5},
+        {QStringLiteral("2000"), 2000, 3000, 2000},
+        {QStringLiteral("5000"), 5000, 0, 5000},
+        {QStringLiteral("7000"), 7000, 0, 5000},
+        {QString(), 0, 5000, 0},
+        {QStringLiteral("abc"), 0, 5000, 0},
+        {QStringLiteral(" 2000 "), 2000, 3000, 2000},
+        {QStringLiteral("-100"), -100, 5000, 0},
+        {QStringLiteral("2500.5"), 2500.5, 2499.5, 2500.5},
         {QStringLiteral("1,5"), 0, 5000, 0},
     };
     for (const Case &c : cases) {

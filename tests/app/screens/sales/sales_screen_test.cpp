@@ -87,8 +87,7 @@ protected:
         }
         ADD_FAILURE() << "no tile for " << id.toStdString();
     }
-    template<class T>
-    T *shown() const
+    template<class T> T *shown() const
     {
         for (T *w : screen->window()->findChildren<T *>()) {
             if (w->isVisible())
@@ -164,10 +163,12 @@ TEST_F(SalesScreenTest, TilesFillTheCartAndAnOutOfStockTileOffersARestock)
     EXPECT_TRUE(restock->isVisible());
     fields[0]->setText(QStringLiteral("10"));
     actions->primaryButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return liveProduct(modem) && liveProduct(modem)->quantity == 10; }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return liveProduct(modem) && liveProduct(modem)->quantity == 10; }));
     EXPECT_DOUBLE_EQ(liveProduct(modem)->price, 2501);
     EXPECT_TRUE(QTest::qWaitFor([&] {
-        return toasts().contains(QStringLiteral("تمت تعبئة مودم هواوي")) && !shown<AppDialogFrame>();
+        return toasts().contains(QStringLiteral("تمت تعبئة مودم هواوي")) &&
+               !shown<AppDialogFrame>();
     }));
     EXPECT_EQ(screen->state().cart().size(), 1); // the restock adds nothing to the cart
 }
