@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace zelvanor::sales {
 
@@ -12,21 +13,31 @@ constexpr int kUnknownCategory = -2; // a filter no product has
 
 void CatalogueIndex::setProducts(QList<Product> products)
 {
-    m_products = std::move(products);
+    // A delivery is mostly the previous list with a few products added, changed or removed,
+    // in the same order: walk both and lower-case only the names that changed.
+    const QList<Product> previous = std::exchange(m_products, std::move(products));
+    std::vector<QString> previousNames = std::exchange(m_lowerNames, {});
+    std::vector<int> previousCategories = std::exchange(m_categoryIds, {});
     const auto n = static_cast<size_t>(m_products.size());
-    m_lowerNames.clear();
     m_lowerNames.reserve(n);
-    m_categoryIds.clear();
     m_categoryIds.reserve(n);
-    m_categories.clear();
-    for (const Product &product : std::as_const(m_products)) {
-        m_lowerNames.push_back(product.name.toLower());
-        qsizetype id = m_categories.indexOf(product.category);
-        if (id < 0) {
-            id = m_categories.size();
-            m_categories.append(product.category);
-        }
-        m_categoryIds.push_back(static_cast<int>(id));
+    qsizetype j = 0;
+    for (qsizetype i = 0; i < m_products.size(); ++i) {
+        const Product &product = m_products[i];
+        if (j + 1 < previous.size() && previous[j].id != product.id &&
+            previous[j + 1].id == product.id)
+            ++j; // the previous product at j was removed
+        const bool same = j < previous.size() && previous[j].id == product.id;
+        const auto at = static_cast<size_t>(j);
+        m_lowerNames.push_back(same && previous[j].name == product.name
+                                   ? std::move(previousNames[at])
+                                   : product.name.toLower());
+        m_categoryIds.push_back(same && previous[j].category == product.category
+                                    ? previousCategories[at]
+                                    : categoryId(product.category));
+        if (same || (j < previous.size() && i + 1 < m_products.size() &&
+                     m_products[i + 1].id != previous[j].id))
+            ++j; // matched, or both changed in place; an insertion keeps j where it is
     }
     for (auto &order : m_orders)
         order.clear();
@@ -35,15 +46,25 @@ void CatalogueIndex::setProducts(QList<Product> products)
     m_matched = false;
 }
 
+int CatalogueIndex::categoryId(const QString &category)
+{
+    qsizetype id = m_categories.indexOf(category);
+    if (id < 0) {
+        id = m_categories.size();
+        m_categories.append(category);
+    }
+    return static_cast<int>(id);
+}
+
 const std::vector<int> &CatalogueIndex::rows(const QString &query,
                                              const std::optional<QString> &category, SortMode mode)
 {
-    int categoryId = kAnyCategory;
+    int wanted = kAnyCategory;
     if (category) {
         const qsizetype id = m_categories.indexOf(*category);
-        categoryId = id < 0 ? kUnknownCategory : static_cast<int>(id);
+        wanted = id < 0 ? kUnknownCategory : static_cast<int>(id);
     }
-    match(query.trimmed().toLower(), categoryId);
+    match(query.trimmed().toLower(), wanted);
 
     const bool everything = m_matches.size() == static_cast<size_t>(m_products.size());
     if (mode == SortMode::none || everything) {
@@ -61,12 +82,11 @@ const std::vector<int> &CatalogueIndex::rows(const QString &query,
     return m_rows;
 }
 
-void CatalogueIndex::match(const QString &needle, int categoryId)
+void CatalogueIndex::match(const QString &needle, int wanted)
 {
-    if (m_matched && needle == m_lastNeedle && categoryId == m_lastCategoryId)
+    if (m_matched && needle == m_lastNeedle && wanted == m_lastCategoryId)
         return;
-    const bool narrowing =
-        m_matched && categoryId == m_lastCategoryId && needle.contains(m_lastNeedle);
+    const bool narrowing = m_matched && wanted == m_lastCategoryId && needle.contains(m_lastNeedle);
     std::vector<int> candidates;
     if (narrowing)
         candidates.swap(m_matches);
@@ -78,7 +98,7 @@ void CatalogueIndex::match(const QString &needle, int categoryId)
     }
     auto test = [&](int i) {
         const auto at = static_cast<size_t>(i);
-        if (categoryId != kAnyCategory && m_categoryIds[at] != categoryId)
+        if (wanted != kAnyCategory && m_categoryIds[at] != wanted)
             return;
         if (!needle.isEmpty() && !m_lowerNames[at].contains(needle))
             return;
@@ -95,7 +115,7 @@ void CatalogueIndex::match(const QString &needle, int categoryId)
     }
     m_matched = true;
     m_lastNeedle = needle;
-    m_lastCategoryId = categoryId;
+    m_lastCategoryId = wanted;
 }
 
 const std::vector<int> &CatalogueIndex::order(SortMode mode)

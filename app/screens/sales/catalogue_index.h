@@ -30,7 +30,9 @@ public:
                                  SortMode mode);
 
 private:
-    void match(const QString &needle, int categoryId);
+    void match(const QString &needle, int wanted);
+    // Categories keep their numbers across deliveries.
+    int categoryId(const QString &category);
     const std::vector<int> &order(SortMode mode);
 
     QList<Product> m_products;

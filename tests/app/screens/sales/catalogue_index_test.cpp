@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 using namespace zelvanor;
 using zelvanor::sales::CatalogueIndex;
 using zelvanor::sales::SortMode;
@@ -56,27 +58,50 @@ TEST(CatalogueIndex, FiltersAndSorts)
         QStringList expected;
     };
     const QList<Case> cases = {
-        {"everything in live order", {}, {}, SortMode::none,
+        {"everything in live order",
+         {},
+         {},
+         SortMode::none,
          {"xaby", "Abc", "Zed", QStringLiteral("راوتر تي بي لنك"), "wire"}},
-        {"trimmed, any case, names only", QStringLiteral("  AB "), {}, SortMode::none,
+        {"trimmed, any case, names only",
+         QStringLiteral("  AB "),
+         {},
+         SortMode::none,
          {"xaby", "Abc"}},
-        {"Arabic name", QStringLiteral("راوتر"), {}, SortMode::none,
+        {"Arabic name",
+         QStringLiteral("راوتر"),
+         {},
+         SortMode::none,
          {QStringLiteral("راوتر تي بي لنك")}},
-        {"spaces only find everything", QStringLiteral("   "), {}, SortMode::none,
+        {"spaces only find everything",
+         QStringLiteral("   "),
+         {},
+         SortMode::none,
          {"xaby", "Abc", "Zed", QStringLiteral("راوتر تي بي لنك"), "wire"}},
-        {"category exactly", {}, routers, SortMode::none,
+        {"category exactly",
+         {},
+         routers,
+         SortMode::none,
          {"xaby", QStringLiteral("راوتر تي بي لنك")}},
         {"category no product has", {}, QStringLiteral("حاسبات"), SortMode::none, {}},
         {"category and query", QStringLiteral("x"), routers, SortMode::none, {"xaby"}},
         {"no match", QStringLiteral("qq"), {}, SortMode::none, {}},
-        {"price low to high", {}, {}, SortMode::priceLowHigh,
+        {"price low to high",
+         {},
+         {},
+         SortMode::priceLowHigh,
          {"wire", "Abc", QStringLiteral("راوتر تي بي لنك"), "Zed", "xaby"}},
-        {"price high to low", {}, {}, SortMode::priceHighLow,
+        {"price high to low",
+         {},
+         {},
+         SortMode::priceHighLow,
          {"xaby", "Zed", QStringLiteral("راوتر تي بي لنك"), "Abc", "wire"}},
-        {"quantity high to low", {}, {}, SortMode::qtyHighLow,
+        {"quantity high to low",
+         {},
+         {},
+         SortMode::qtyHighLow,
          {"Abc", "wire", "xaby", "Zed", QStringLiteral("راوتر تي بي لنك")}},
-        {"sorted and filtered", QStringLiteral("a"), {}, SortMode::priceLowHigh,
-         {"Abc", "xaby"}},
+        {"sorted and filtered", QStringLiteral("a"), {}, SortMode::priceLowHigh, {"Abc", "xaby"}},
     };
     for (const Case &c : cases) {
         CatalogueIndex index; // fresh: no narrowing from an earlier case
@@ -97,10 +122,14 @@ TEST(CatalogueIndex, TypingAndErasingGivesWhatAFreshSearchGives)
     const std::optional<QString> mobiles = productCategories()[1];
     // Extending, erasing, switching category and sort, then extending again.
     const QList<std::tuple<QString, std::optional<QString>, SortMode>> steps = {
-        {"i", {}, SortMode::none},          {"it", {}, SortMode::none},
-        {"item 1", {}, SortMode::none},     {"item 1 ", {}, SortMode::priceLowHigh},
-        {"item 1", {}, SortMode::priceLowHigh}, {"item", mobiles, SortMode::qtyHighLow},
-        {"item 2", mobiles, SortMode::qtyHighLow}, {"item 2 b", {}, SortMode::none},
+        {"i", {}, SortMode::none},
+        {"it", {}, SortMode::none},
+        {"item 1", {}, SortMode::none},
+        {"item 1 ", {}, SortMode::priceLowHigh},
+        {"item 1", {}, SortMode::priceLowHigh},
+        {"item", mobiles, SortMode::qtyHighLow},
+        {"item 2", mobiles, SortMode::qtyHighLow},
+        {"item 2 b", {}, SortMode::none},
         {"", {}, SortMode::priceHighLow},
     };
     for (const auto &[query, category, mode] : steps) {
@@ -122,4 +151,44 @@ TEST(CatalogueIndex, ADeliveryReplacesWhatWasFiltered)
     index.setProducts(changed);
     EXPECT_EQ(names(index, index.rows(QStringLiteral("ab"), {}, SortMode::priceLowHigh)),
               (QStringList{"Zab", "xaby", "Abc"}));
+}
+
+TEST(CatalogueIndex, SuccessiveDeliveriesReadLikeAFreshList)
+{
+    QList<Product> live = shop();
+    CatalogueIndex index;
+    index.setProducts(live);
+    // Each step changes the live list the way the database does between two deliveries.
+    const QList<std::function<void(QList<Product> &)>> steps = {
+        [](QList<Product> &l) {
+            l.prepend(product(QStringLiteral("New AB"), QStringLiteral("اخرى"), 10, 1));
+        },
+        [](QList<Product> &l) { l.removeAt(2); },
+        [](QList<Product> &l) {
+            l[1].name = QStringLiteral("ABBA");
+            l[3].category = QStringLiteral("موبايل");
+        },
+        [](QList<Product> &l) {
+            l.insert(3, product(QStringLiteral("mid ab"), QStringLiteral("حاسبات"), 5, 2));
+            l.removeLast();
+        },
+        [](QList<Product> &l) {
+            l.removeFirst();
+            l.removeFirst();
+            l.append(product(QStringLiteral("tail"), QStringLiteral("موبايل"), 1, 1));
+        },
+        [](QList<Product> &l) { l.clear(); },
+    };
+    for (qsizetype step = 0; step < steps.size(); ++step) {
+        steps[step](live);
+        index.setProducts(live);
+        CatalogueIndex fresh;
+        fresh.setProducts(live);
+        for (const std::optional<QString> &category :
+             {std::optional<QString>(), std::optional<QString>(QStringLiteral("موبايل"))}) {
+            EXPECT_EQ(names(index, index.rows(QStringLiteral("ab"), category, SortMode::none)),
+                      names(fresh, fresh.rows(QStringLiteral("ab"), category, SortMode::none)))
+                << "step " << step;
+        }
+    }
 }
