@@ -2,6 +2,7 @@
 
 #include "plugins/document_db/database_engine.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
 
@@ -22,7 +23,13 @@ public:
     }
     ListenerDelivery(const ListenerDelivery &) = delete;
     ListenerDelivery &operator=(const ListenerDelivery &) = delete;
-    ~ListenerDelivery() { m_receiver->deleteLater(); }
+    ~ListenerDelivery()
+    {
+        // A snapshot still queued when the application shuts down is destroyed under Qt's
+        // posted-event lock; posting the receiver's deletion then would deadlock.
+        if (!QCoreApplication::closingDown())
+            m_receiver->deleteLater();
+    }
 
     bool isActive() const { return m_active.load(); }
     void deactivate() { m_active.store(false); }
