@@ -1,6 +1,7 @@
 #include "app/session_routes.h"
 
 #include "app/screens/app_shell.h"
+#include "app/screens/login_screen.h"
 #include "app/screens/new_account_welcome_screen.h"
 
 #include <QWidget>
@@ -20,13 +21,16 @@ QWidget *emptyPage(const char *name)
 
 QWidget *makeLoginPage()
 {
-    return emptyPage("loginPage");
+    return new LoginScreen;
 }
 
 QWidget *makeWelcomePage(const QString &fullName, const QString &storeName,
                          std::function<void()> onStart)
 {
-    return new NewAccountWelcomeScreen(fullName, storeName, std::move(onStart));
+    // A shop without a name reads as a session without one.
+    const std::optional<QString> shopName =
+        storeName.isEmpty() ? std::nullopt : std::optional<QString>(storeName);
+    return new NewAccountWelcomeScreen(fullName, shopName, std::move(onStart));
 }
 
 QWidget *makeShell(const AppUser &user, const Store &store)

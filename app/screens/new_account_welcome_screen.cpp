@@ -2,6 +2,7 @@
 
 #include "app/screens/shell/shell_icons.h"
 #include "app/theme/app_theme.h"
+#include "app/widgets/pop_in.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -99,7 +100,7 @@ NewAccountWelcomeScreen::NewAccountWelcomeScreen(const QString &fullName,
                                                  std::function<void()> onStart, QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("welcome"));
+    setObjectName(QStringLiteral("welcomePage"));
     setAutoFillBackground(true);
     const AppPalette &palette = AppTheme::of(this);
     QPalette background = this->palette();
@@ -126,7 +127,7 @@ NewAccountWelcomeScreen::NewAccountWelcomeScreen(const QString &fullName,
     layout->addSpacing(24);
 
     auto *start = new QPushButton(QStringLiteral("يلا نبدأ"), column);
-    start->setObjectName(QStringLiteral("welcomeStart"));
+    start->setObjectName(QStringLiteral("startButton"));
     start->setCursor(Qt::PointingHandCursor);
     start->setMinimumHeight(50);
     start->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
@@ -143,6 +144,7 @@ NewAccountWelcomeScreen::NewAccountWelcomeScreen(const QString &fullName,
     auto *outer = new QGridLayout(this);
     outer->setContentsMargins(24, 24, 24, 24);
     outer->addWidget(column, 0, 0, Qt::AlignCenter);
+    new PopIn(column, 450);
 }
 
 QWidget *NewAccountWelcomeScreen::buildFeatures()

@@ -1,6 +1,7 @@
 #include "app/screens/shell/top_bar.h"
 
 #include "app/screens/shell/icon_button.h"
+#include "app/services/auth_service.h"
 #include "app/theme/app_theme.h"
 
 #include <QHBoxLayout>
@@ -58,11 +59,23 @@ TopBar::TopBar(const AppUser &user, const QString &storeId, std::function<void()
     setFixedHeight(68);
     m_menu->setObjectName(QStringLiteral("menuButton"));
     m_signOut->setObjectName(QStringLiteral("signOutButton"));
+    connect(m_signOut, &QAbstractButton::clicked, this, [] {
+        // No confirmation: the sign-in state takes the user back to the sign-in page.
+        [](AuthService auth) -> QCoro::Task<> {
+            try {
+                co_await auth.logout();
+            } catch (...) {
+                // Nothing to report; the user stays where he is.
+            }
+        }(AuthService());
+    });
     m_title->setObjectName(QStringLiteral("topBarTitle"));
     QFont titleFont = m_title->font();
     titleFont.setPixelSize(20);
     titleFont.setWeight(QFont::ExtraBold);
     m_title->setFont(titleFont);
+    // A long title gives way before the bar's buttons do.
+    m_title->setMinimumWidth(1);
     connect(m_menu, &QAbstractButton::clicked, this, [onMenu = std::move(onMenu)] {
         if (onMenu)
             onMenu();

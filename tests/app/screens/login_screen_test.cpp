@@ -1,4 +1,12 @@
+#include "app/screens/login_screen.h"
 #include "app/screens/login_screen_state.h"
+#include "app/services/auth_service.h"
+#include "tests/app/screens/shell/shell_backend.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -88,3 +96,160 @@ TEST(LoginShake, AmplitudeFallsAndSidesAlternate)
 
 } // namespace
 } // namespace zelvanor
+
+namespace zelvanor::testing {
+namespace {
+
+// The sign-in page on the real engines, with a shop whose manager is "ali".
+class LoginScreenTest : public ShellBackendTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellBackendTest::SetUp();
+        identity::Auth &auth = m_backend->defaultApp().auth();
+        m_uid = run(auth.createUserWithEmailAndPassword(phoneToEmail("0770 111"), "right-pass")).uid;
+        run(auth.signOut());
+        setDoc("usernameIndex/ali", {{"phones", docdb::Array{"0770111"}}});
+        setDoc("stores/" + m_uid, {{"storeName", "Corner"}});
+        setDoc("users/" + m_uid, {{"username", "ali"}, {"role", m_role}, {"storeId", m_uid},
+                                  {"fullName", "Ali"}, {"active", true}});
+        page.resize(900, 760);
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    }
+    void TearDown() override
+    {
+        QTest::qWait(50);
+        ShellBackendTest::TearDown();
+    }
+
+    QLineEdit *field(const char *name) { return page.findChild<QLineEdit *>(name); }
+    QPushButton *button() { return page.findChild<QPushButton *>("signInButton"); }
+    // The visible texts under the fields, in page order.
+    QStringList shownErrors()
+    {
+        QStringList texts;
+        for (QLabel *label : page.findChildren<QLabel *>()) {
+            if (label->isVisibleTo(&page) && (label->text() == kNeedUser || label->text() == kNeedPassword
+                                              || label->objectName() == "formError"))
+                texts << label->text();
+        }
+        return texts;
+    }
+    void fill(const QString &user, const QString &password)
+    {
+        field("usernameField")->setText(user);
+        field("passwordField")->setText(password);
+    }
+    bool signedIn() const { return m_backend->defaultApp().auth().currentUser().has_value(); }
+
+    QString m_role = "manager";
+    QString m_uid;
+    LoginScreen page;
+};
+
+TEST_F(LoginScreenTest, EmptyFieldsShowTheirMessagesAndShakeWithoutAnyRequest)
+{
+    QTest::mouseClick(button(), Qt::LeftButton);
+    EXPECT_EQ(shownErrors(), (QStringList{kNeedUser, kNeedPassword}));
+    EXPECT_EQ(page.shakeCount(), 1);
+    EXPECT_TRUE(page.shaking());
+    EXPECT_FALSE(page.state().busy());
+
+    fill("   ", "  ");
+    QTest::mouseClick(button(), Qt::LeftButton);
+    EXPECT_EQ(shownErrors(), QStringList{kNeedUser});
+    EXPECT_EQ(page.shakeCount(), 2);
+    EXPECT_FALSE(signedIn());
+}
+
+TEST_F(LoginScreenTest, WrongPasswordShowsTheServiceTextUnchangedAndKeepsTheTexts)
+{
+    fill("  ALI ", "wrong-pass");
+    QSignalSpy settled(&page, &LoginScreen::attemptFinished);
+    QTest::mouseClick(button(), Qt::LeftButton);
+    // Busy at once: the button is disabled and shows the spinner's text instead of its own.
+    EXPECT_FALSE(button()->isEnabled());
+    EXPECT_TRUE(button()->text().isEmpty());
+    QTest::mouseClick(button(), Qt::LeftButton); // ignored while busy
+    QTest::keyClick(field("passwordField"), Qt::Key_Return); // so is Enter
+    ASSERT_TRUE(settled.wait(10000));
+    EXPECT_EQ(settled.count(), 1);
+    EXPECT_EQ(page.state().formError(),
+              std::optional<QString>(QStringLiteral("اليوزر أو كلمة السر غير صحيحة")));
+    EXPECT_TRUE(shownErrors().contains(QStringLiteral("اليوزر أو كلمة السر غير صحيحة")));
+    EXPECT_TRUE(button()->isEnabled());
+    EXPECT_EQ(button()->text(), QStringLiteral("دخول"));
+    EXPECT_EQ(page.shakeCount(), 1);
+    EXPECT_EQ(field("usernameField")->text(), "  ALI ");
+    EXPECT_EQ(field("passwordField")->text(), "wrong-pass");
+    EXPECT_FALSE(signedIn());
+}
+
+TEST_F(LoginScreenTest, EnterInThePasswordSignsInAndTheButtonStaysBusy)
+{
+    fill("ali", "right-pass");
+    QTest::keyClick(field("usernameField"), Qt::Key_Return); // nothing from the user name
+    EXPECT_FALSE(page.state().busy());
+    QTest::keyClick(field("passwordField"), Qt::Key_Return);
+    EXPECT_TRUE(page.state().busy());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return signedIn(); }, 10000));
+    QTest::qWait(50);
+    EXPECT_TRUE(page.state().busy()); // until the gate replaces the page
+    EXPECT_FALSE(button()->isEnabled());
+    EXPECT_FALSE(page.state().formError());
+}
+
+class LoginUnreadableProfileTest : public LoginScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        m_role = "boss"; // a role the application does not know
+        LoginScreenTest::SetUp();
+    }
+};
+
+TEST_F(LoginUnreadableProfileTest, AnyOtherFailureShowsTheGeneralText)
+{
+    fill("ali", "right-pass");
+    QSignalSpy settled(&page, &LoginScreen::attemptFinished);
+    QTest::mouseClick(button(), Qt::LeftButton);
+    ASSERT_TRUE(settled.wait(10000));
+    EXPECT_EQ(page.state().formError(),
+              std::optional<QString>(QStringLiteral("صار خطأ غير متوقع، حاول مرة ثانية")));
+    EXPECT_EQ(page.shakeCount(), 1);
+    EXPECT_TRUE(button()->isEnabled());
+}
+
+TEST_F(LoginScreenTest, TheEyeRevealsAndHidesWithoutTouchingTheText)
+{
+    QLineEdit *password = field("passwordField");
+    password->setText("s3cret");
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    QAction *eye = nullptr;
+    for (QAction *action : password->actions())
+        if (action->objectName() == "togglePassword")
+            eye = action;
+    ASSERT_NE(eye, nullptr);
+    eye->trigger();
+    EXPECT_EQ(password->echoMode(), QLineEdit::Normal);
+    eye->trigger();
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(password->text(), "s3cret");
+}
+
+TEST_F(LoginScreenTest, APageClosedDuringSignInDropsTheResult)
+{
+    auto *closing = new LoginScreen;
+    closing->findChild<QLineEdit *>("usernameField")->setText("ali");
+    closing->findChild<QLineEdit *>("passwordField")->setText("wrong-pass");
+    closing->findChild<QPushButton *>("signInButton")->click();
+    delete closing;
+    QTest::qWait(1500); // the refusal arrives for a page that is gone
+    EXPECT_FALSE(signedIn());
+}
+
+} // namespace
+} // namespace zelvanor::testing

@@ -36,7 +36,7 @@ TEST(NewAccountWelcomeScreen, ShowsTheNamesAndStartsOnce)
                                 "تابع مخزونك واعرف وين المنتجات الناقصة",
                                 "شوف تقارير أرباحك ومبيعاتك أول بأول"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(feature))) << feature;
-    auto *start = page.findChild<QPushButton *>(QStringLiteral("welcomeStart"));
+    auto *start = page.findChild<QPushButton *>(QStringLiteral("startButton"));
     ASSERT_NE(start, nullptr);
     EXPECT_EQ(start->text(), QStringLiteral("يلا نبدأ"));
     QTest::mouseClick(start, Qt::LeftButton);
