@@ -39,6 +39,15 @@ Value::Value(const Array &value) : m_kind(Kind::Array), m_data(std::make_shared<
 
 Value::Value(const Map &value) : m_kind(Kind::Map), m_data(std::make_shared<const Map>(value)) {}
 
+Value::Value(Array &&value)
+    : m_kind(Kind::Array), m_data(std::make_shared<const Array>(std::move(value)))
+{
+}
+
+Value::Value(Map &&value) : m_kind(Kind::Map), m_data(std::make_shared<const Map>(std::move(value)))
+{
+}
+
 Value Value::serverTimestamp()
 {
     Value v;

@@ -66,6 +66,8 @@ public:
     Value(const QByteArray &value) : m_kind(Kind::Bytes), m_data(value) {}
     Value(const Array &value);
     Value(const Map &value);
+    Value(Array &&value);
+    Value(Map &&value);
 
     static Value serverTimestamp();
     static Value increment(qint64 by);

@@ -11,7 +11,10 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <chrono>
+#include <mutex>
+#include <vector>
 #include <thread>
 
 namespace zelvanor::docdb::sqlite {
@@ -204,12 +207,14 @@ namespace {
 // The filters and ordered fields a stored document must pass, read straight from its bytes.
 struct FieldTests
 {
-    explicit FieldTests(const QuerySpec &query)
+    explicit FieldTests(const QuerySpec &query, bool withOrderedFields = true)
     {
         for (const FieldFilter &filter : query.filters)
             filters.append({filter.field.toUtf8(), filter.value});
-        for (const OrderBy &order : query.orderBy)
-            ordered.append(order.field.toUtf8());
+        if (withOrderedFields) {
+            for (const OrderBy &order : query.orderBy)
+                ordered.append(order.field.toUtf8());
+        }
     }
     bool pass(QByteArrayView bytes) const
     {
@@ -232,20 +237,89 @@ struct FieldTests
 
 } // namespace
 
+namespace {
+
+struct StoredRow
+{
+    QString id;
+    qsizetype offset;
+    qsizetype size;
+    Timestamp updateTime;
+};
+
+// Decoding is most of a big query's cost: large results are decoded on several threads.
+void decodeRows(const Path &collection, const QByteArray &bytes, const std::vector<StoredRow> &rows,
+                DocumentSnapshot *out)
+{
+    auto decodeRange = [&](size_t begin, size_t end) {
+        DocumentDecoder decoder;
+        for (size_t i = begin; i < end; ++i) {
+            const StoredRow &row = rows[i];
+            out[i] = DocumentSnapshot{collection.child(row.id), true,
+                                      decoder.decode(QByteArrayView(bytes).sliced(row.offset, row.size)),
+                                      row.updateTime};
+        }
+    };
+    constexpr size_t kRowsPerThread = 5000;
+    const size_t threads =
+        std::min<size_t>(std::max(1u, std::thread::hardware_concurrency() / 2), rows.size() / kRowsPerThread);
+    if (threads <= 1) {
+        decodeRange(0, rows.size());
+        return;
+    }
+    std::vector<std::thread> helpers;
+    std::exception_ptr failure;
+    std::mutex failureMutex;
+    const size_t chunk = (rows.size() + threads - 1) / threads;
+    for (size_t t = 1; t < threads; ++t) {
+        helpers.emplace_back([&, t] {
+            try {
+                decodeRange(t * chunk, std::min(rows.size(), (t + 1) * chunk));
+            } catch (...) {
+                std::lock_guard lock(failureMutex);
+                failure = std::current_exception();
+            }
+        });
+    }
+    try {
+        decodeRange(0, std::min(rows.size(), chunk));
+    } catch (...) {
+        std::lock_guard lock(failureMutex);
+        failure = std::current_exception();
+    }
+    for (std::thread &helper : helpers)
+        helper.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+} // namespace
+
 QList<DocumentSnapshot> DocumentStore::query(const QuerySpec &query)
 {
     validateQuery(query);
-    const FieldTests tests(query);
-    StatementUse select(m_statements->selectCollection);
-    select->bind(1, query.collection.toString());
-    QList<DocumentSnapshot> documents;
-    while (select->step()) {
-        const QByteArray bytes = select->columnBlobView(1);
-        if (!tests.pass(bytes))
-            continue;
-        documents.append(DocumentSnapshot{
-            query.collection.child(select->columnText(0)), true, decodeDocument(bytes),
-            Timestamp{select->columnInteger(2), qint32(select->columnInteger(3))}});
+    // Ordered fields are checked once decoded: most documents have them.
+    const FieldTests tests(query, false);
+    QByteArray bytes;
+    std::vector<StoredRow> rows;
+    {
+        StatementUse select(m_statements->selectCollection);
+        select->bind(1, query.collection.toString());
+        while (select->step()) {
+            const QByteArray data = select->columnBlobView(1);
+            if (!tests.pass(data))
+                continue;
+            rows.push_back({select->columnText(0), bytes.size(), data.size(),
+                            Timestamp{select->columnInteger(2), qint32(select->columnInteger(3))}});
+            bytes.append(data);
+        }
+    }
+    QList<DocumentSnapshot> documents(qsizetype(rows.size()));
+    decodeRows(query.collection, bytes, rows, documents.data());
+    if (!query.orderBy.isEmpty()) {
+        documents.removeIf([&](const DocumentSnapshot &document) {
+            return !matchesQuery(query, document.data);
+        });
     }
     sortAndLimit(query, documents);
     return documents;

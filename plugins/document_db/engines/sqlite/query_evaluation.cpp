@@ -95,9 +95,34 @@ void sortAndLimit(const QuerySpec &query, QList<DocumentSnapshot> &documents)
         for (qsizetype f = 0; f < fields; ++f)
             keys[size_t(i * fields + f)] = documents[i].data.value(query.orderBy[f].field);
     }
+    std::vector<const QString *> ids(static_cast<size_t>(count));
+    for (qsizetype i = 0; i < count; ++i)
+        ids[size_t(i)] = &documents[i].path.segments().last();
     std::vector<qsizetype> order(static_cast<size_t>(count));
     std::iota(order.begin(), order.end(), 0);
     const bool descendingIds = idsDescending(query);
+    // Every live list orders by one time: compare those directly.
+    const bool byOneTime = fields == 1 && std::all_of(keys.cbegin(), keys.cend(), [](const Value &v) {
+        return v.isTimestamp();
+    });
+    if (byOneTime) {
+        std::vector<Timestamp> times(static_cast<size_t>(count));
+        for (qsizetype i = 0; i < count; ++i)
+            times[size_t(i)] = keys[size_t(i)].timestampValue();
+        const bool descending = query.orderBy[0].direction == Direction::Descending;
+        auto lessByTime = [&](qsizetype i, qsizetype j) {
+            const Timestamp &a = times[size_t(i)];
+            const Timestamp &b = times[size_t(j)];
+            if (a != b)
+                return descending ? b < a : a < b;
+            const int c = ids[size_t(i)]->compare(*ids[size_t(j)]);
+            return descendingIds ? c > 0 : c < 0;
+        };
+        if (keep < count)
+            std::partial_sort(order.begin(), order.begin() + keep, order.end(), lessByTime);
+        else
+            std::sort(order.begin(), order.end(), lessByTime);
+    }
     auto less = [&](qsizetype i, qsizetype j) {
         for (qsizetype f = 0; f < fields; ++f) {
             int c = Value::compare(keys[size_t(i * fields + f)], keys[size_t(j * fields + f)]);
@@ -106,10 +131,12 @@ void sortAndLimit(const QuerySpec &query, QList<DocumentSnapshot> &documents)
             if (c != 0)
                 return c < 0;
         }
-        const int c = documents[i].id().compare(documents[j].id());
+        const int c = ids[size_t(i)]->compare(*ids[size_t(j)]);
         return descendingIds ? c > 0 : c < 0;
     };
-    if (keep < count)
+    if (byOneTime)
+        ;
+    else if (keep < count)
         std::partial_sort(order.begin(), order.begin() + keep, order.end(), less);
     else
         std::sort(order.begin(), order.end(), less);

@@ -2,9 +2,48 @@
 
 #include "plugins/document_db/error.h"
 
+#include <QHash>
+
 #include <cstring>
+#include <map>
+#include <vector>
 
 namespace zelvanor::docdb::sqlite {
+
+// Field names (and short texts) repeat from document to document: decoding shares one QString
+// for each, which saves an allocation per field and the memory of every copy.
+class TextCache
+{
+public:
+    explicit TextCache(bool enabled) : m_enabled(enabled) {}
+    void startDocument() { m_position = 0; }
+    QString text(QByteArrayView utf8, bool always)
+    {
+        if (!m_enabled || (!always && (utf8.size() > 24 || m_texts.size() > 20000)))
+            return QString::fromUtf8(utf8.data(), utf8.size());
+        // Documents of one collection mostly repeat the previous one's texts in the same places.
+        const size_t position = m_position++;
+        if (position < m_recent.size() && QByteArrayView(m_recent[position].first) == utf8)
+            return m_recent[position].second;
+        const QByteArray probe = QByteArray::fromRawData(utf8.data(), utf8.size());
+        auto it = m_texts.constFind(probe);
+        if (it == m_texts.cend())
+            it = m_texts.insert(QByteArray(utf8.data(), utf8.size()),
+                                QString::fromUtf8(utf8.data(), utf8.size()));
+        if (position < 256) {
+            if (position >= m_recent.size())
+                m_recent.resize(position + 1);
+            m_recent[position] = {it.key(), it.value()};
+        }
+        return it.value();
+    }
+
+private:
+    bool m_enabled;
+    size_t m_position = 0;
+    QHash<QByteArray, QString> m_texts;
+    std::vector<std::pair<QByteArray, QString>> m_recent;
+};
 
 namespace {
 
@@ -127,7 +166,11 @@ void encodeValue(QByteArray &out, const Value &value)
 class Reader
 {
 public:
-    explicit Reader(QByteArrayView bytes) : m_p(bytes.data()), m_end(bytes.data() + bytes.size()) {}
+    Reader(QByteArrayView bytes, TextCache &cache)
+        : m_p(bytes.data()), m_end(bytes.data() + bytes.size()), m_cache(cache)
+    {
+    }
+    Reader inner(QByteArrayView bytes) const { return Reader(bytes, m_cache); }
 
     bool atEnd() const { return m_p == m_end; }
     quint8 byte()
@@ -163,12 +206,8 @@ public:
 private:
     const char *m_p;
     const char *m_end;
+    TextCache &m_cache;
 };
-
-QString utf8Text(QByteArrayView bytes)
-{
-    return QString::fromUtf8(bytes.data(), bytes.size());
-}
 
 Value Reader::value()
 {
@@ -189,30 +228,30 @@ Value Reader::value()
             damaged();
         return Value(Timestamp{seconds, qint32(nanos)});
     }
-    case TagString: return Value(utf8Text(lengthPrefixed()));
+    case TagString: return Value(m_cache.text(lengthPrefixed(), false));
     case TagBytes: {
         const QByteArrayView raw = lengthPrefixed();
         return Value(QByteArray(raw.data(), raw.size()));
     }
     case TagArray: {
-        Reader inner(lengthPrefixed());
-        const quint64 count = inner.varint();
-        if (count > quint64(inner.m_end - inner.m_p))
+        Reader in = inner(lengthPrefixed());
+        const quint64 count = in.varint();
+        if (count > quint64(in.m_end - in.m_p))
             damaged();
         Array array;
         array.reserve(qsizetype(count));
         for (quint64 i = 0; i < count; ++i)
-            array.append(inner.value());
-        if (!inner.atEnd())
+            array.append(in.value());
+        if (!in.atEnd())
             damaged();
-        return Value(array);
+        return Value(std::move(array));
     }
     case TagMap: {
-        Reader inner(lengthPrefixed());
-        Map map = inner.mapBody();
-        if (!inner.atEnd())
+        Reader in = inner(lengthPrefixed());
+        Map map = in.mapBody();
+        if (!in.atEnd())
             damaged();
-        return Value(map);
+        return Value(std::move(map));
     }
     default: damaged();
     }
@@ -221,13 +260,13 @@ Value Reader::value()
 Map Reader::mapBody()
 {
     const quint64 count = varint();
-    Map map;
+    std::map<QString, Value> entries;
     for (quint64 i = 0; i < count; ++i) {
-        QString key = utf8Text(lengthPrefixed());
+        QString key = m_cache.text(lengthPrefixed(), true);
         // Keys were written in the map's own order, so each goes at the end.
-        map.insert(map.cend(), std::move(key), value());
+        entries.emplace_hint(entries.end(), std::move(key), value());
     }
-    return map;
+    return Map(std::move(entries));
 }
 
 } // namespace
@@ -242,7 +281,17 @@ QByteArray encodeDocument(const Map &data)
 
 Map decodeDocument(QByteArrayView bytes)
 {
-    Reader reader(bytes);
+    return DocumentDecoder().decode(bytes);
+}
+
+DocumentDecoder::DocumentDecoder() : m_cache(std::make_unique<TextCache>(true)) {}
+
+DocumentDecoder::~DocumentDecoder() = default;
+
+Map DocumentDecoder::decode(QByteArrayView bytes)
+{
+    m_cache->startDocument();
+    Reader reader(bytes, *m_cache);
     Map map = reader.mapBody();
     if (!reader.atEnd())
         damaged();
@@ -251,7 +300,8 @@ Map decodeDocument(QByteArrayView bytes)
 
 std::optional<Value> decodeField(QByteArrayView bytes, const QByteArray &utf8Name)
 {
-    Reader reader(bytes);
+    TextCache cache(false);
+    Reader reader(bytes, cache);
     const quint64 count = reader.varint();
     for (quint64 i = 0; i < count; ++i) {
         const QByteArrayView key = reader.lengthPrefixed();

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <memory>
 #include <optional>
 
 namespace zelvanor::docdb::sqlite {
@@ -15,6 +16,20 @@ namespace zelvanor::docdb::sqlite {
 // Encoding expects values without sentinels; decoding throws DbError on damaged bytes.
 QByteArray encodeDocument(const Map &data);
 Map decodeDocument(QByteArrayView bytes);
+class TextCache;
+
+// Decodes many documents in a row, sharing one copy of the texts they repeat (field names).
+class DocumentDecoder
+{
+public:
+    DocumentDecoder();
+    ~DocumentDecoder();
+    Map decode(QByteArrayView bytes);
+
+private:
+    std::unique_ptr<TextCache> m_cache;
+};
+
 // One top-level field, or nullopt when the document lacks it.
 std::optional<Value> decodeField(QByteArrayView bytes, const QByteArray &utf8Name);
 
