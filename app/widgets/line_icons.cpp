@@ -1,0 +1,104 @@
+#include "app/widgets/line_icons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace zelvanor {
+
+namespace {
+
+void plusLines(QPainter &p, qreal cx, qreal cy, qreal r)
+{
+    p.drawLine(QPointF(cx - r, cy), QPointF(cx + r, cy));
+    p.drawLine(QPointF(cx, cy - r), QPointF(cx, cy + r));
+}
+
+void draw(QPainter &p, LineIcon icon)
+{
+    switch (icon) {
+    case LineIcon::inventory:
+        p.drawPolygon(QPolygonF({{12, 2.5}, {21, 7}, {21, 17}, {12, 21.5}, {3, 17}, {3, 7}}));
+        p.drawPolyline(QPolygonF({{3, 7}, {12, 11.5}, {21, 7}}));
+        p.drawLine(QPointF(12, 11.5), QPointF(12, 21.5));
+        break;
+    case LineIcon::history: {
+        p.drawArc(QRectF(3.5, 3.5, 17, 17), 200 * 16, -290 * 16);
+        p.drawPolyline(QPolygonF({{2.5, 8}, {4.2, 11.8}, {8, 10.2}}));
+        p.drawPolyline(QPolygonF({{12, 7.5}, {12, 12}, {15, 14}}));
+        break;
+    }
+    case LineIcon::plus: plusLines(p, 12, 12, 7); break;
+    case LineIcon::edit: {
+        p.drawPolygon(QPolygonF({{4, 20}, {4.8, 16}, {16, 4.8}, {19.2, 8}, {8, 19.2}}));
+        p.drawLine(QPointF(13.8, 7), QPointF(17, 10.2));
+        break;
+    }
+    case LineIcon::addBox:
+        p.drawRoundedRect(QRectF(3.5, 3.5, 17, 17), 3, 3);
+        plusLines(p, 12, 12, 4.5);
+        break;
+    case LineIcon::remove:
+        p.drawLine(QPointF(4, 6.5), QPointF(20, 6.5));
+        p.drawPolyline(QPolygonF({{9, 6.5}, {9.5, 3.5}, {14.5, 3.5}, {15, 6.5}}));
+        p.drawPolygon(QPolygonF({{6, 6.5}, {7, 20.5}, {17, 20.5}, {18, 6.5}}));
+        p.drawLine(QPointF(10, 10), QPointF(10, 17));
+        p.drawLine(QPointF(14, 10), QPointF(14, 17));
+        break;
+    case LineIcon::moreVertical: {
+        const QPen pen = p.pen();
+        QPen dot = pen;
+        dot.setWidthF(pen.widthF() * 1.6);
+        dot.setCapStyle(Qt::RoundCap);
+        p.setPen(dot);
+        for (qreal y : {5.5, 12.0, 18.5})
+            p.drawPoint(QPointF(12, y));
+        p.setPen(pen);
+        break;
+    }
+    case LineIcon::warning:
+        p.drawPolygon(QPolygonF({{12, 3}, {21.5, 20}, {2.5, 20}}));
+        p.drawLine(QPointF(12, 9.5), QPointF(12, 14));
+        p.drawPoint(QPointF(12, 17));
+        break;
+    case LineIcon::addCircle:
+        p.drawEllipse(QPointF(12, 12), 8.5, 8.5);
+        plusLines(p, 12, 12, 4);
+        break;
+    case LineIcon::removeCircle:
+        p.drawEllipse(QPointF(12, 12), 8.5, 8.5);
+        p.drawLine(QPointF(8, 12), QPointF(16, 12));
+        break;
+    case LineIcon::search:
+        p.drawEllipse(QPointF(10.5, 10.5), 6.5, 6.5);
+        p.drawLine(QPointF(15.5, 15.5), QPointF(20.5, 20.5));
+        break;
+    }
+}
+
+} // namespace
+
+void paintLineIcon(QPainter &painter, LineIcon icon, const QRectF &box, const QColor &color)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(box.topLeft());
+    painter.scale(box.width() / 24.0, box.height() / 24.0);
+    QPen pen(color, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    draw(painter, icon);
+    painter.restore();
+}
+
+QIcon lineIcon(LineIcon icon, const QColor &color, int side)
+{
+    QPixmap pixmap(side * 2, side * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    paintLineIcon(painter, icon, QRectF(0, 0, side, side), color);
+    return QIcon(pixmap);
+}
+
+} // namespace zelvanor
