@@ -93,13 +93,18 @@ TEST_P(InventorySortTest, SortsByTheColumnNewColumnDescendingFirstAndDropsHeader
 INSTANTIATE_TEST_SUITE_P(
     Columns, InventorySortTest,
     ::testing::Values(
-        SortCase{InventorySortField::quantity, 1, {"m1", "r2", "m2", "r3", "r1", "n1"}},
-        SortCase{InventorySortField::quantity, 2, {"n1", "r1", "r3", "m2", "r2", "m1"}},
+        SortCase{InventorySortField::quantity, 1, {"m1", "r2", "r1", "m2", "r3", "n1"}},
+        SortCase{InventorySortField::quantity, 2, {"n1", "r3", "m2", "r1", "r2", "m1"}},
         SortCase{InventorySortField::price, 1, {"m1", "m2", "r1", "r3", "r2", "n1"}},
         SortCase{InventorySortField::price, 2, {"n1", "r2", "r3", "r1", "m2", "m1"}},
-        // Ordinal UTF-16: Latin before Arabic.
-        SortCase{InventorySortField::name, 2, {"m2", "m1", "r1", "r2", "r3", "n1"}},
-        SortCase{InventorySortField::category, 2, {"n1", "r1", "r2", "r3", "m1", "m2"}}));
+        // Ordinal UTF-16: Latin before Arabic, "D" before "T" before "ج".
+        SortCase{InventorySortField::name, 2, {"m2", "m1", "r2", "r1", "r3", "n1"}},
+        SortCase{InventorySortField::category, 2, {"n1", "r1", "r2", "r3", "m1", "m2"}}),
+    [](const auto &info) {
+        static const char *names[] = {"name", "category", "quantity", "price"};
+        return std::string(names[int(info.param.field)]) +
+               (info.param.taps % 2 ? "Descending" : "Ascending");
+    });
 
 TEST_F(InventoryStateTest, AnotherColumnStartsDescendingAndTheGroupsNeverComeBack)
 {
