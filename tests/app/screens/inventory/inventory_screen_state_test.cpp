@@ -76,6 +76,13 @@ struct SortCase
     QStringList expected;
 };
 
+std::string sortCaseName(const ::testing::TestParamInfo<SortCase> &info)
+{
+    static const char *names[] = {"name", "category", "quantity", "price"};
+    return std::string(names[int(info.param.field)]) +
+           (info.param.taps % 2 ? "Descending" : "Ascending");
+}
+
 class InventorySortTest : public InventoryStateTest, public ::testing::WithParamInterface<SortCase>
 {
 };
@@ -100,11 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Ordinal UTF-16: Latin before Arabic, "D" before "T" before "ج".
         SortCase{InventorySortField::name, 2, {"m2", "m1", "r2", "r1", "r3", "n1"}},
         SortCase{InventorySortField::category, 2, {"n1", "r1", "r2", "r3", "m1", "m2"}}),
-    [](const auto &info) {
-        static const char *names[] = {"name", "category", "quantity", "price"};
-        return std::string(names[int(info.param.field)]) +
-               (info.param.taps % 2 ? "Descending" : "Ascending");
-    });
+    sortCaseName);
 
 TEST_F(InventoryStateTest, AnotherColumnStartsDescendingAndTheGroupsNeverComeBack)
 {
