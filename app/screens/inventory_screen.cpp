@@ -204,8 +204,12 @@ void InventoryScreen::refresh()
 {
     m_header->showSort(m_state.sortField(), m_state.sortDescending());
     switch (m_state.body()) {
-    case InventoryScreenState::Body::loading: m_body->setCurrentIndex(0); break;
-    case InventoryScreenState::Body::empty: m_body->setCurrentIndex(1); break;
+    case InventoryScreenState::Body::loading:
+        m_body->setCurrentIndex(0);
+        break;
+    case InventoryScreenState::Body::empty:
+        m_body->setCurrentIndex(1);
+        break;
     case InventoryScreenState::Body::list:
         m_table->tableModel().setEntries(m_state.entries());
         m_body->setCurrentIndex(2);
@@ -230,9 +234,15 @@ void InventoryScreen::onFocusRequested()
 void InventoryScreen::runMenuAction(InventoryMenuAction action, const Product &product)
 {
     switch (action) {
-    case InventoryMenuAction::edit: showProductFormDialog(this, m_storeId, product); break;
-    case InventoryMenuAction::restock: showInventoryRestockDialog(this, m_storeId, product); break;
-    case InventoryMenuAction::remove: deleteProduct(product); break;
+    case InventoryMenuAction::edit:
+        showProductFormDialog(this, m_storeId, product);
+        break;
+    case InventoryMenuAction::restock:
+        showInventoryRestockDialog(this, m_storeId, product);
+        break;
+    case InventoryMenuAction::remove:
+        deleteProduct(product);
+        break;
     }
 }
 
@@ -243,10 +253,10 @@ void InventoryScreen::openMenu(const Product &product, const QPoint &globalPosit
     menu.setLayoutDirection(Qt::RightToLeft);
     static const LineIcon kIcons[] = {LineIcon::edit, LineIcon::addBox, LineIcon::remove};
     for (const InventoryMenuItem &item : menuItems()) {
-        QAction *action = menu.addAction(
-            lineIcon(kIcons[int(item.action)], item.danger ? palette.danger : palette.textPrimary,
-                     18),
-            item.label);
+        QAction *action =
+            menu.addAction(lineIcon(kIcons[int(item.action)],
+                                    item.danger ? palette.danger : palette.textPrimary, 18),
+                           item.label);
         action->setData(int(item.action));
     }
     if (QAction *chosen = menu.exec(globalPosition))

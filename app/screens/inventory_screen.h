@@ -36,7 +36,10 @@ public:
     InventoryHeaderRow *headerRow() const { return m_header; }
 
     // What a product's menu offers here and what choosing an item does.
-    QList<InventoryMenuItem> menuItems() const { return InventoryScreenState::menuItems(m_canDelete); }
+    QList<InventoryMenuItem> menuItems() const
+    {
+        return InventoryScreenState::menuItems(m_canDelete);
+    }
     void runMenuAction(InventoryMenuAction action, const Product &product);
     void toggleSort(InventorySortField field);
 

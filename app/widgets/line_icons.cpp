@@ -28,7 +28,9 @@ void draw(QPainter &p, LineIcon icon)
         p.drawPolyline(QPolygonF({{12, 7.5}, {12, 12}, {15, 14}}));
         break;
     }
-    case LineIcon::plus: plusLines(p, 12, 12, 7); break;
+    case LineIcon::plus:
+        plusLines(p, 12, 12, 7);
+        break;
     case LineIcon::edit: {
         p.drawPolygon(QPolygonF({{4, 20}, {4.8, 16}, {16, 4.8}, {19.2, 8}, {8, 19.2}}));
         p.drawLine(QPointF(13.8, 7), QPointF(17, 10.2));

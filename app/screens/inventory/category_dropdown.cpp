@@ -30,12 +30,14 @@ CategoryDropdown::CategoryDropdown(const std::optional<QString> &chosen, QWidget
     m_combo->addItems(productCategories());
     m_combo->setCurrentIndex(chosen ? int(productCategories().indexOf(*chosen)) : -1);
     m_combo->setMinimumHeight(44);
-    m_combo->setStyleSheet(QStringLiteral("QComboBox { background: %1; color: %2; border: 1px solid "
-                                          "rgba(255,255,255,0.08); border-radius: 12px; "
-                                          "padding: 8px 12px; }")
-                               .arg(palette.surfaceHigh.name(), palette.textPrimary.name()));
+    m_combo->setStyleSheet(
+        QStringLiteral("QComboBox { background: %1; color: %2; border: 1px solid "
+                       "rgba(255,255,255,0.08); border-radius: 12px; "
+                       "padding: 8px 12px; }")
+            .arg(palette.surfaceHigh.name(), palette.textPrimary.name()));
     m_error->setFont(uiFont(m_error->font(), 12));
-    m_error->setStyleSheet(QStringLiteral("color: %1; padding: 0 12px;").arg(palette.danger.name()));
+    m_error->setStyleSheet(
+        QStringLiteral("color: %1; padding: 0 12px;").arg(palette.danger.name()));
     m_error->hide();
     connect(m_combo, &QComboBox::currentIndexChanged, this, [this] {
         setErrorText({});

@@ -4,8 +4,9 @@
 #include "app/theme/app_theme.h"
 #include "app/widgets/ui_font.h"
 
+#include <QMouseEvent>
 #include <QPainter>
-#include <QPushButton>
+#include <QPainterPath>
 
 namespace zelvanor {
 
@@ -18,53 +19,59 @@ const QString kLabels[] = {QStringLiteral("المنتج"), QStringLiteral("ال�
 
 InventoryHeaderRow::InventoryHeaderRow(std::function<void(InventorySortField)> onTap,
                                        QWidget *parent)
-    : QWidget(parent)
+    : QWidget(parent), m_onTap(std::move(onTap))
 {
     setFixedHeight(46);
-    for (int i = 0; i < 4; ++i) {
-        auto *button = new QPushButton(kLabels[i], this);
-        button->setFlat(true);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setFont(uiFont(font(), 13, QFont::Bold));
-        const auto field = InventorySortField(i);
-        connect(button, &QPushButton::clicked, this, [onTap, field] { onTap(field); });
-        m_buttons.append(button);
-    }
-    showSort(std::nullopt, true);
-}
-
-QPushButton *InventoryHeaderRow::button(InventorySortField field) const
-{
-    return m_buttons.at(int(field));
+    setCursor(Qt::PointingHandCursor);
 }
 
 void InventoryHeaderRow::showSort(std::optional<InventorySortField> field, bool descending)
 {
-    const AppPalette &palette = AppTheme::of(this);
-    for (int i = 0; i < 4; ++i) {
-        const bool current = field && int(*field) == i;
-        QString text = kLabels[i];
-        if (current)
-            text += descending ? QStringLiteral(" ↓") : QStringLiteral(" ↑");
-        m_buttons[i]->setText(text);
-        m_buttons[i]->setStyleSheet(
-            QStringLiteral("QPushButton { color: %1; background: transparent; border: none; "
-                           "text-align: right; padding: 0; }")
-                .arg((current ? palette.accent : palette.textSecondary).name()));
-    }
+    m_field = field;
+    m_descending = descending;
+    update();
 }
 
-void InventoryHeaderRow::resizeEvent(QResizeEvent *)
+QRect InventoryHeaderRow::columnRect(InventorySortField field) const
 {
-    const QList<QRect> columns = InventoryRowDelegate::wideColumns(rect());
-    for (int i = 0; i < 4; ++i)
-        m_buttons[i]->setGeometry(columns[i]);
+    return InventoryRowDelegate::wideColumns(rect()).at(int(field));
+}
+
+QString InventoryHeaderRow::columnText(InventorySortField field) const
+{
+    QString text = kLabels[int(field)];
+    if (m_field == field)
+        text += m_descending ? QStringLiteral(" ↓") : QStringLiteral(" ↑");
+    return text;
+}
+
+void InventoryHeaderRow::mouseReleaseEvent(QMouseEvent *event)
+{
+    for (int i = 0; i < 4; ++i) {
+        if (columnRect(InventorySortField(i)).contains(event->position().toPoint())) {
+            m_onTap(InventorySortField(i));
+            return;
+        }
+    }
 }
 
 void InventoryHeaderRow::paintEvent(QPaintEvent *)
 {
+    const AppPalette &palette = AppTheme::of(this);
     QPainter painter(this);
-    painter.fillRect(rect(), AppTheme::of(this).surfaceHigh);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The card's rounded top corners stay visible above the header's background.
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, 16), 15, 15);
+    painter.setClipRect(rect());
+    painter.fillPath(shape, palette.surfaceHigh);
+    painter.setFont(uiFont(font(), 13, QFont::Bold));
+    for (int i = 0; i < 4; ++i) {
+        const auto field = InventorySortField(i);
+        painter.setPen(m_field == field ? palette.accent : palette.textSecondary);
+        painter.drawText(columnRect(field), Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter,
+                         columnText(field));
+    }
 }
 
 } // namespace zelvanor

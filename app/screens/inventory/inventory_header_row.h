@@ -6,12 +6,11 @@
 
 #include <functional>
 
-class QPushButton;
-
 namespace zelvanor {
 
 // The wide table's column headers, "المنتج", "التصنيف", "الكمية", "السعر", in the rows'
-// proportions; the current sort column is violet with its direction's arrow.
+// proportions; the current sort column is violet with its direction's arrow. A tap on a
+// column asks to sort by it.
 class InventoryHeaderRow : public QWidget
 {
     Q_OBJECT
@@ -20,14 +19,17 @@ public:
                                 QWidget *parent = nullptr);
 
     void showSort(std::optional<InventorySortField> field, bool descending);
-    QPushButton *button(InventorySortField field) const;
+    QRect columnRect(InventorySortField field) const;
+    QString columnText(InventorySortField field) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    QList<QPushButton *> m_buttons;
+    std::function<void(InventorySortField)> m_onTap;
+    std::optional<InventorySortField> m_field;
+    bool m_descending = true;
 };
 
 } // namespace zelvanor

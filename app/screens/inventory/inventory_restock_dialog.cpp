@@ -18,9 +18,8 @@ QCoro::Task<void> restock(QPointer<QWidget> screen, QPointer<AppDialogActions> a
                           QString storeId, Product product, sales::RestockForm::Values values)
 {
     try {
-        co_await StoreDataService(storeId).restockProduct(product.id, product.name,
-                                                          values.quantity, values.cost,
-                                                          values.price);
+        co_await StoreDataService(storeId).restockProduct(product.id, product.name, values.quantity,
+                                                          values.cost, values.price);
     } catch (const std::exception &) {
         // Nothing was written: back to the ready form for another try.
         if (actions)
@@ -59,20 +58,19 @@ AppDialogFrame *showInventoryRestockDialog(QWidget *screen, const QString &store
     QPointer<QWidget> weakScreen(screen);
     // The button's action needs the actions row it lives in.
     auto self = std::make_shared<QPointer<AppDialogActions>>();
-    auto *actions = new AppDialogActions(
-        QStringLiteral("حفظ"), [=] {
-            if (!validateFields({quantity, cost, price}))
-                return;
-            sales::RestockForm form;
-            form.quantity = quantity->text();
-            form.cost = cost->text();
-            form.price = price->text();
-            const auto values = form.read();
-            if (!values)
-                return;
-            (*self)->setBusy(true);
-            restock(weakScreen, *self, storeId, product, *values);
-        });
+    auto *actions = new AppDialogActions(QStringLiteral("حفظ"), [=] {
+        if (!validateFields({quantity, cost, price}))
+            return;
+        sales::RestockForm form;
+        form.quantity = quantity->text();
+        form.cost = cost->text();
+        form.price = price->text();
+        const auto values = form.read();
+        if (!values)
+            return;
+        (*self)->setBusy(true);
+        restock(weakScreen, *self, storeId, product, *values);
+    });
     *self = actions;
     column->addWidget(actions);
 

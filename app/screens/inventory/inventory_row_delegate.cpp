@@ -126,8 +126,8 @@ void InventoryRowDelegate::paintProduct(QPainter &p, const QRect &rect, int row)
         const QRect bottom(inner.left(), top.bottom() + 1, inner.width(), inner.height() / 2);
         p.setPen(palette.textPrimary);
         p.setFont(bold);
-        p.drawText(top, kStart, p.fontMetrics().elidedText(product.name, Qt::ElideRight,
-                                                           top.width()));
+        p.drawText(top, kStart,
+                   p.fontMetrics().elidedText(product.name, Qt::ElideRight, top.width()));
         // Category, quantity and price on the second line, right to left.
         p.setFont(regular);
         int right = bottom.right();

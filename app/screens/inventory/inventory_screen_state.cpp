@@ -16,10 +16,14 @@ qint64 createdAtKey(const Product &product)
 bool lessBy(InventorySortField field, const Product &a, const Product &b)
 {
     switch (field) {
-    case InventorySortField::name: return a.name < b.name;
-    case InventorySortField::category: return a.category < b.category;
-    case InventorySortField::quantity: return a.quantity < b.quantity;
-    case InventorySortField::price: return a.price < b.price;
+    case InventorySortField::name:
+        return a.name < b.name;
+    case InventorySortField::category:
+        return a.category < b.category;
+    case InventorySortField::quantity:
+        return a.quantity < b.quantity;
+    case InventorySortField::price:
+        return a.price < b.price;
     }
     return false;
 }
@@ -78,11 +82,13 @@ QList<Product> InventoryScreenState::orderedProducts() const
     } else {
         const InventorySortField field = *m_sortField;
         if (m_sortDescending)
-            std::stable_sort(ordered.begin(), ordered.end(),
-                             [field](const Product &a, const Product &b) { return lessBy(field, b, a); });
+            std::stable_sort(
+                ordered.begin(), ordered.end(),
+                [field](const Product &a, const Product &b) { return lessBy(field, b, a); });
         else
-            std::stable_sort(ordered.begin(), ordered.end(),
-                             [field](const Product &a, const Product &b) { return lessBy(field, a, b); });
+            std::stable_sort(
+                ordered.begin(), ordered.end(),
+                [field](const Product &a, const Product &b) { return lessBy(field, a, b); });
     }
     return ordered;
 }
@@ -102,10 +108,10 @@ const QList<InventoryEntry> &InventoryScreenState::entries() const
         if (!matchesQuery(product, m_query))
             continue;
         if (grouped && (!previousCategory || *previousCategory != product.category)) {
-            m_entries.append({true,
-                              product.category.isEmpty() ? QStringLiteral("بدون تصنيف")
-                                                         : product.category,
-                              {}});
+            m_entries.append(
+                {true,
+                 product.category.isEmpty() ? QStringLiteral("بدون تصنيف") : product.category,
+                 {}});
         }
         previousCategory = &product.category;
         m_entries.append({false, {}, product});

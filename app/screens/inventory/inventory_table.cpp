@@ -115,8 +115,8 @@ void InventoryTableView::tick()
     const qreal step = 16.0 / kHoverMs;
     for (auto it = m_hover.begin(); it != m_hover.end();) {
         const qreal target = it.key() == m_hoveredRow ? 1 : 0;
-        it.value() = target > it.value() ? qMin(target, it.value() + step)
-                                         : qMax(target, it.value() - step);
+        it.value() =
+            target > it.value() ? qMin(target, it.value() + step) : qMax(target, it.value() - step);
         if (it.value() == 0 && it.key() != m_hoveredRow)
             it = m_hover.erase(it);
         else

@@ -33,7 +33,7 @@ struct ProductForm
 
     ProductFormTexts texts() const
     {
-        return {name->text(),          category->chosen(), quantity->text(),
+        return {name->text(),         category->chosen(), quantity->text(),
                 reorderLevel->text(), cost->text(),       price->text()};
     }
     // Shows every field's message; true when the form is valid.
@@ -133,20 +133,20 @@ AppDialogFrame *showProductFormDialog(QWidget *screen, const QString &storeId,
 
     QPointer<QWidget> weakScreen(screen);
     const std::optional<Product> product = editing;
-    form->actions = new AppDialogActions(
-        editing ? QStringLiteral("حفظ التعديل") : QStringLiteral("حفظ المنتج"),
-        [form, weakScreen, storeId, product] {
-            if (!form->showErrors())
-                return;
-            form->actions->setBusy(true);
-            form->error->hide();
-            save(weakScreen, form->actions, form->error, storeId, product,
-                 *productform::draft(form->texts()));
-        });
+    form->actions =
+        new AppDialogActions(editing ? QStringLiteral("حفظ التعديل") : QStringLiteral("حفظ المنتج"),
+                             [form, weakScreen, storeId, product] {
+                                 if (!form->showErrors())
+                                     return;
+                                 form->actions->setBusy(true);
+                                 form->error->hide();
+                                 save(weakScreen, form->actions, form->error, storeId, product,
+                                      *productform::draft(form->texts()));
+                             });
     column->addWidget(form->actions);
 
-    const QString title = editing ? QStringLiteral("تعديل ") + editing->name
-                                  : QStringLiteral("إضافة منتج جديد");
+    const QString title =
+        editing ? QStringLiteral("تعديل ") + editing->name : QStringLiteral("إضافة منتج جديد");
     auto *dialog = new AppDialogFrame(
         screen, lineIcon(editing ? LineIcon::edit : LineIcon::inventory, Qt::white), title, body,
         420);

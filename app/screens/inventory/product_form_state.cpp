@@ -13,8 +13,8 @@ QString wholeAmount(double value)
 
 ProductFormTexts addDialogTexts()
 {
-    return {QString(), std::nullopt, QString(), QStringLiteral("3"), QStringLiteral("0"),
-            QString()};
+    return {QString(),           std::nullopt,        QString(),
+            QStringLiteral("3"), QStringLiteral("0"), QString()};
 }
 
 ProductFormTexts editDialogTexts(const Product &product)

@@ -20,10 +20,14 @@ namespace {
 QColor toneColour(StockLogRow::Tone tone, const AppPalette &palette)
 {
     switch (tone) {
-    case StockLogRow::Tone::teal: return palette.success;
-    case StockLogRow::Tone::violet: return palette.accent;
-    case StockLogRow::Tone::grey: return palette.textSecondary;
-    case StockLogRow::Tone::rose: return palette.danger;
+    case StockLogRow::Tone::teal:
+        return palette.success;
+    case StockLogRow::Tone::violet:
+        return palette.accent;
+    case StockLogRow::Tone::grey:
+        return palette.textSecondary;
+    case StockLogRow::Tone::rose:
+        return palette.danger;
     }
     return palette.textSecondary;
 }
@@ -31,12 +35,22 @@ QColor toneColour(StockLogRow::Tone tone, const AppPalette &palette)
 LineIcon toneIcon(InventoryLogType type)
 {
     switch (type) {
-    case InventoryLogType::added: return LineIcon::addCircle;
-    case InventoryLogType::restocked: return LineIcon::addBox;
-    case InventoryLogType::edited: return LineIcon::edit;
-    case InventoryLogType::deleted: return LineIcon::removeCircle;
+    case InventoryLogType::added:
+        return LineIcon::addCircle;
+    case InventoryLogType::restocked:
+        return LineIcon::addBox;
+    case InventoryLogType::edited:
+        return LineIcon::edit;
+    case InventoryLogType::deleted:
+        return LineIcon::removeCircle;
     }
     return LineIcon::edit;
+}
+
+// A date keeps its year-month-day order inside right-to-left text.
+QString isolatedLeftToRight(const QString &text)
+{
+    return QChar(0x2066) + text + QChar(0x2069);
 }
 
 QLabel *label(const QString &text, qreal size, const QColor &colour, bool bold = false)
@@ -44,6 +58,7 @@ QLabel *label(const QString &text, qreal size, const QColor &colour, bool bold =
     auto *l = new QLabel(text);
     l->setFont(uiFont(l->font(), size, bold ? QFont::Bold : QFont::Normal));
     l->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    l->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
     return l;
 }
 
@@ -55,18 +70,19 @@ QWidget *logRow(const InventoryLogEntry &entry, const AppPalette &palette)
     layout->setContentsMargins(4, 10, 4, 10);
     layout->setSpacing(12);
     auto *icon = new QLabel;
-    icon->setPixmap(lineIcon(toneIcon(entry.type), toneColour(row.typeTone, palette), 22)
-                        .pixmap(22, 22));
+    icon->setPixmap(
+        lineIcon(toneIcon(entry.type), toneColour(row.typeTone, palette), 22).pixmap(22, 22));
     layout->addWidget(icon);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(label(row.productName, 14, palette.textPrimary, true));
-    texts->addWidget(label(row.typeLabel + QStringLiteral(" — ") + row.dateText, 12,
-                           palette.textSecondary));
+    texts->addWidget(
+        label(row.typeLabel + QStringLiteral(" — ") + isolatedLeftToRight(row.dateText), 12,
+              palette.textSecondary));
     layout->addLayout(texts, 1);
     if (!row.deltaText.isEmpty())
-        layout->addWidget(label(row.deltaText, 14,
-                                row.deltaNegative ? palette.danger : palette.success, true));
+        layout->addWidget(
+            label(row.deltaText, 14, row.deltaNegative ? palette.danger : palette.success, true));
     return line;
 }
 
@@ -97,16 +113,16 @@ public:
         m_list->setAutoFillBackground(false);
         addWidget(scroll);
         m_subscription = StoreDataService(storeId).watchInventoryLog(
-            [this](const QList<InventoryLogEntry> &entries) { show(entries); },
+            [this](const QList<InventoryLogEntry> &entries) { showEntries(entries); },
             [this](const std::exception &) {
-                m_message->setText(QStringLiteral(
-                    "تعذر تحميل السجل، تأكد من الاتصال وحاول مرة ثانية"));
+                m_message->setText(
+                    QStringLiteral("تعذر تحميل السجل، تأكد من الاتصال وحاول مرة ثانية"));
                 setCurrentIndex(1);
             });
     }
 
 private:
-    void show(const QList<InventoryLogEntry> &entries)
+    void showEntries(const QList<InventoryLogEntry> &entries)
     {
         const AppPalette &palette = AppTheme::of(this);
         const QList<InventoryLogEntry> month = stocklog::thisMonth(entries, m_monthStart);
@@ -143,9 +159,10 @@ private:
 
 AppDialogFrame *showStockLogDialog(QWidget *screen, const QString &storeId)
 {
-    auto *dialog = new AppDialogFrame(screen, lineIcon(LineIcon::history, Qt::white),
-                                      QStringLiteral("سجل إضافات المخزون — هذا الشهر"),
-                                      new StockLogView(storeId), 440 + 2 * AppDialogFrame::kPadding);
+    auto *dialog =
+        new AppDialogFrame(screen, lineIcon(LineIcon::history, Qt::white),
+                           QStringLiteral("سجل إضافات المخزون — هذا الشهر"),
+                           new StockLogView(storeId), 440 + 2 * AppDialogFrame::kPadding);
     dialog->open();
     return dialog;
 }

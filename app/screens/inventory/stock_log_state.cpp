@@ -22,10 +22,14 @@ QList<InventoryLogEntry> thisMonth(const QList<InventoryLogEntry> &entries,
 QString typeLabel(InventoryLogType type)
 {
     switch (type) {
-    case InventoryLogType::added: return QStringLiteral("إضافة منتج جديد");
-    case InventoryLogType::restocked: return QStringLiteral("تعبئة مخزون");
-    case InventoryLogType::edited: return QStringLiteral("تعديل بيانات");
-    case InventoryLogType::deleted: return QStringLiteral("حذف منتج");
+    case InventoryLogType::added:
+        return QStringLiteral("إضافة منتج جديد");
+    case InventoryLogType::restocked:
+        return QStringLiteral("تعبئة مخزون");
+    case InventoryLogType::edited:
+        return QStringLiteral("تعديل بيانات");
+    case InventoryLogType::deleted:
+        return QStringLiteral("حذف منتج");
     }
     return {};
 }

@@ -100,10 +100,10 @@ TEST(StockLog, KeepsThisMonthFromLocalMidnightOfTheFirstDay)
         e.createdAt = at;
         return e;
     };
-    const auto kept = stocklog::thisMonth(
-        {entry("new", start.addDays(3)), entry("pending", std::nullopt), entry("edge", start),
-         entry("before", start.addSecs(-1))},
-        start);
+    const auto kept =
+        stocklog::thisMonth({entry("new", start.addDays(3)), entry("pending", std::nullopt),
+                             entry("edge", start), entry("before", start.addSecs(-1))},
+                            start);
     ASSERT_EQ(kept.size(), 2);
     EXPECT_EQ(kept[0].productName, "new");
     EXPECT_EQ(kept[1].productName, "edge");

@@ -47,8 +47,7 @@ protected:
 
     bool waitForRows(int count)
     {
-        return QTest::qWaitFor([&] { return screen->table()->model()->rowCount() == count; },
-                               5000);
+        return QTest::qWaitFor([&] { return screen->table()->model()->rowCount() == count; }, 5000);
     }
 
     static QList<InventoryLogEntry> log(const StoreDataService &service)
@@ -169,8 +168,8 @@ TEST_F(InventoryScreenTest, AnEditWithoutAQuantityChangeLogsNoDifference)
     ASSERT_NE(dialog, nullptr);
     field(dialog, "سعر البيع")->setText("51000");
     QTest::mouseClick(dialog->findChild<AppDialogActions *>()->primaryButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return screen->state().products().first().price == 51000; }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return screen->state().products().first().price == 51000; }, 5000));
     const auto entries = log(service);
     ASSERT_EQ(entries.size(), 2);
     EXPECT_EQ(entries[0].type, InventoryLogType::edited);
@@ -198,8 +197,8 @@ TEST_F(InventoryScreenTest, ASaleLowersTheStockInTheTableAndTheLogKeepsTheAdditi
     ASSERT_TRUE(waitForRows(2));
     QCoro::waitFor(service.checkout({InvoiceItem{id, "راوتر", 50000, 30000, 2}}, 100000, 100000,
                                     PaymentMethod::cash, "زبون", "0770", "بائع"));
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return screen->state().products().first().quantity == 3; }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return screen->state().products().first().quantity == 3; }, 5000));
     const auto entries = log(service);
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries[0].type, InventoryLogType::added);
