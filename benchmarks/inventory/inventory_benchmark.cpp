@@ -1,0 +1,92 @@
+#include "app/screens/inventory/inventory_screen_state.h"
+#include "app/screens/inventory/inventory_table.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+using namespace zelvanor;
+
+namespace {
+
+// 100,000 products over the five categories, names like a real shop's.
+QList<Product> bigShop()
+{
+    static const QStringList categories = {"راوترات", "موبايل", "حاسبات", "صيانة انترنيت", "اخرى"};
+    static const QStringList words = {"راوتر", "موبايل", "شاحن", "كيبل", "لابتوب", "سماعة", "Samsung",
+                                      "TP-Link", "HP", "Huawei"};
+    QList<Product> products;
+    products.reserve(100000);
+    for (int i = 0; i < 100000; ++i) {
+        Product p;
+        p.id = QString::number(i);
+        p.name = words[i % words.size()] + ' ' + words[(i / 7) % words.size()] + ' ' +
+                 QString::number(i);
+        p.category = categories[i % categories.size()];
+        p.quantity = (i * 37) % 200;
+        p.price = 1000 + (i * 7919) % 500000;
+        p.createdAt = QDateTime::fromSecsSinceEpoch(1700000000 + i);
+        products.append(p);
+    }
+    return products;
+}
+
+// Typing "راوتر 12" one character at a time: each keystroke filters and refills the model.
+void BM_SearchAsYouType(benchmark::State &state)
+{
+    InventoryScreenState screen;
+    screen.setProducts(bigShop());
+    (void)screen.entries();
+    InventoryTableModel model;
+    const QString query = QStringLiteral("راوتر 12");
+    int keystroke = 0;
+    for (auto _ : state) {
+        screen.setQuery(query.left(keystroke % query.size() + 1));
+        model.setEntries(screen.entries());
+        benchmark::DoNotOptimize(model.rowCount());
+        ++keystroke;
+    }
+    state.SetLabel("per keystroke, 100000 products");
+}
+BENCHMARK(BM_SearchAsYouType)->Unit(benchmark::kMillisecond);
+
+// A tap on a column header: resort the whole list and refill the model.
+void BM_Resort(benchmark::State &state)
+{
+    InventoryScreenState screen;
+    screen.setProducts(bigShop());
+    InventoryTableModel model;
+    const InventorySortField field = InventorySortField(state.range(0));
+    for (auto _ : state) {
+        screen.toggleSort(field);
+        model.setEntries(screen.entries());
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+}
+BENCHMARK(BM_Resort)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// A new live list (one product sold): regroup from scratch.
+void BM_NewSnapshotGrouped(benchmark::State &state)
+{
+    InventoryScreenState screen;
+    const QList<Product> products = bigShop();
+    InventoryTableModel model;
+    for (auto _ : state) {
+        screen.setProducts(products);
+        model.setEntries(screen.entries());
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+}
+BENCHMARK(BM_NewSnapshotGrouped)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
