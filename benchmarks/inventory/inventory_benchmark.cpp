@@ -65,6 +65,22 @@ void BM_Resort(benchmark::State &state)
 }
 BENCHMARK(BM_Resort)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
+// The first tap on a column of a new list: the whole sort.
+void BM_FirstSortOfANewList(benchmark::State &state)
+{
+    const QList<Product> products = bigShop();
+    InventoryScreenState screen;
+    InventoryTableModel model;
+    const InventorySortField field = InventorySortField(state.range(0));
+    for (auto _ : state) {
+        screen.setProducts(products);
+        screen.toggleSort(field);
+        model.setEntries(screen.entries());
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+}
+BENCHMARK(BM_FirstSortOfANewList)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
 // A new live list (one product sold): regroup from scratch.
 void BM_NewSnapshotGrouped(benchmark::State &state)
 {

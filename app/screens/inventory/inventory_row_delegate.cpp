@@ -74,7 +74,7 @@ void InventoryRowDelegate::paintHeader(QPainter &p, const QRect &rect, const QSt
 void InventoryRowDelegate::paintProduct(QPainter &p, const QRect &rect, int row) const
 {
     const AppPalette &palette = AppTheme::of(m_view);
-    const Product &product = m_view->tableModel().entry(row).product;
+    const Product &product = *m_view->tableModel().entry(row).product;
 
     // The lift under the pointer: 1.03 about the centre with a soft shadow.
     if (const qreal lift = m_view->hoverProgress(row); lift > 0) {

@@ -5,18 +5,33 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace zelvanor {
 
 enum class InventorySortField { name, category, quantity, price };
 
-// One line of the table: a category header or a product row.
+// One line of the table: a category header or a product row. `product` points into the
+// list the entries were made from (InventoryEntries keeps it alive).
 struct InventoryEntry
 {
     bool isHeader = false;
     QString header;
-    Product product;
+    const Product *product = nullptr;
+};
+
+struct InventoryEntries
+{
+    std::shared_ptr<const QList<Product>> products;
+    QList<InventoryEntry> lines;
+
+    qsizetype size() const { return lines.size(); }
+    bool isEmpty() const { return lines.isEmpty(); }
+    const InventoryEntry &operator[](qsizetype i) const { return lines[i]; }
+    auto begin() const { return lines.cbegin(); }
+    auto end() const { return lines.cend(); }
 };
 
 enum class InventoryMenuAction { edit, restock, remove };
@@ -36,10 +51,11 @@ class InventoryScreenState
 public:
     enum class Body { loading, empty, list };
 
+    // The live list, newest first (the grouped view keeps that order inside a category).
     void setProducts(QList<Product> products);
     void setFailed(); // the body waits for the next result
     bool hasData() const { return m_hasData; }
-    const QList<Product> &products() const { return m_products; }
+    const QList<Product> &products() const { return *m_products; }
 
     void setQuery(const QString &query);
     const QString &query() const { return m_query; }
@@ -50,7 +66,7 @@ public:
 
     Body body() const;
     // The table's entries for the current list, search and view.
-    const QList<InventoryEntry> &entries() const;
+    const InventoryEntries &entries() const;
 
     static QList<InventoryMenuItem> menuItems(bool canDelete);
     // The RiseIn delay of an entry: min(position, 8) x 30 ms.
@@ -65,21 +81,36 @@ public:
 
 private:
     void invalidate() { m_entriesValid = false; }
-    QList<Product> orderedProducts() const;
+    void invalidateOrder()
+    {
+        m_matchesOrder = nullptr;
+        invalidate();
+    }
+    // Product indices in the current view's order.
+    const std::vector<int> &order() const;
+    std::vector<int> groupedOrder() const;
+    std::vector<int> ascendingOrder(InventorySortField field) const;
 
-    QList<Product> m_products;
+    std::shared_ptr<const QList<Product>> m_products = std::make_shared<const QList<Product>>();
     bool m_hasData = false;
     QString m_query;
     std::optional<InventorySortField> m_sortField;
     bool m_sortDescending = true;
     std::optional<QString> m_pendingFocusId;
 
-    // The whole list in the current view's order, kept until the list or the view changes,
-    // so a keystroke only filters.
-    mutable QList<Product> m_ordered;
-    mutable bool m_orderedValid = false;
-    mutable QList<InventoryEntry> m_entries;
+    // The whole list in each view's order, kept until the list changes, so a keystroke only
+    // filters and a second tap on a column only reverses.
+    mutable std::vector<int> m_grouped;
+    mutable std::vector<int> m_ascending[4];
+    mutable std::vector<int> m_descending;
+    mutable bool m_descendingValid = false;
+    mutable InventoryEntries m_entries;
     mutable bool m_entriesValid = false;
+    // The products (in view order) that matched the last search: a query that extends it
+    // only needs to look at these.
+    mutable std::vector<int> m_matches;
+    mutable QString m_matchesQuery;
+    mutable const std::vector<int> *m_matchesOrder = nullptr;
 };
 
 } // namespace zelvanor

@@ -25,7 +25,7 @@ const QEasingCurve &easeOut()
 
 } // namespace
 
-void InventoryTableModel::setEntries(QList<InventoryEntry> entries)
+void InventoryTableModel::setEntries(InventoryEntries entries)
 {
     beginResetModel();
     m_entries = std::move(entries);
@@ -41,8 +41,8 @@ QVariant InventoryTableModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || role != Qt::DisplayRole)
         return {};
-    const InventoryEntry &e = m_entries.at(index.row());
-    return e.isHeader ? e.header : e.product.name;
+    const InventoryEntry &e = m_entries.lines.at(index.row());
+    return e.isHeader ? e.header : e.product->name;
 }
 
 InventoryTableView::InventoryTableView(QWidget *parent) : QListView(parent)
@@ -163,7 +163,7 @@ void InventoryTableView::mouseReleaseEvent(QMouseEvent *event)
         return;
     const QRect button = menuButtonRect(visualRect(index));
     // A copy: the list may be replaced while a dialog or menu is open.
-    const Product product = entry.product;
+    const Product product = *entry.product;
     if (button.contains(position))
         emit menuRequested(product, viewport()->mapToGlobal(button.bottomLeft()));
     else

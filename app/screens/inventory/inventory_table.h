@@ -17,14 +17,14 @@ class InventoryTableModel : public QAbstractListModel
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    void setEntries(QList<InventoryEntry> entries);
-    const InventoryEntry &entry(int row) const { return m_entries.at(row); }
+    void setEntries(InventoryEntries entries);
+    const InventoryEntry &entry(int row) const { return m_entries.lines.at(row); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
 
 private:
-    QList<InventoryEntry> m_entries;
+    InventoryEntries m_entries;
 };
 
 // The product rows and category headers, painted by a delegate: the wide layout in the

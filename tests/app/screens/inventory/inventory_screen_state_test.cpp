@@ -25,7 +25,7 @@ QStringList shown(const InventoryScreenState &state)
 {
     QStringList out;
     for (const auto &entry : state.entries())
-        out << (entry.isHeader ? "#" + entry.header : entry.product.id);
+        out << (entry.isHeader ? "#" + entry.header : entry.product->id);
     return out;
 }
 
@@ -34,13 +34,14 @@ class InventoryStateTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // As the live list delivers them: newest first, not yet dated last.
         state.setProducts({
-            product("r1", "راوتر TP", "راوترات", 100, 3, 50000),
-            product("m1", "Samsung A5", "موبايل", 300, 10, 250000),
-            product("n1", "كيبل", "", 200, 0, 2500),
             product("r2", "راوتر D-Link", "راوترات", 400, 7, 40000),
-            product("r3", "راوتر جديد", "راوترات", std::nullopt, 1, 45000),
+            product("m1", "Samsung A5", "موبايل", 300, 10, 250000),
             product("m2", "ABC phone", "موبايل", 250, 2, 90000),
+            product("n1", "كيبل", "", 200, 0, 2500),
+            product("r1", "راوتر TP", "راوترات", 100, 3, 50000),
+            product("r3", "راوتر جديد", "راوترات", std::nullopt, 1, 45000),
         });
     }
     InventoryScreenState state;
@@ -67,6 +68,22 @@ TEST_F(InventoryStateTest, SearchIsCaseSensitiveUntrimmedAndOnTheNameOnly)
     EXPECT_EQ(state.body(), InventoryScreenState::Body::empty);
     state.setQuery("");
     EXPECT_EQ(state.entries().size(), 9);
+}
+
+TEST_F(InventoryStateTest, TypingOnNarrowsAndDeletingWidensAgain)
+{
+    state.setQuery("راوتر");
+    EXPECT_EQ(shown(state), QStringList({"#راوترات", "r2", "r1", "r3"}));
+    state.setQuery("راوتر D");
+    EXPECT_EQ(shown(state), QStringList({"#راوترات", "r2"}));
+    state.setQuery("راو");
+    EXPECT_EQ(shown(state), QStringList({"#راوترات", "r2", "r1", "r3"}));
+    state.toggleSort(InventorySortField::price); // a new order, the same search
+    EXPECT_EQ(shown(state), QStringList({"r1", "r3", "r2"}));
+    auto products = state.products();
+    products.append(product("r4", "راوتر 4", "راوترات", 50, 1, 1));
+    state.setProducts(products); // a new list, the same search
+    EXPECT_EQ(shown(state), QStringList({"r1", "r3", "r2", "r4"}));
 }
 
 struct SortCase
@@ -106,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{InventorySortField::price, 2, {"n1", "r2", "r3", "r1", "m2", "m1"}},
         // Ordinal UTF-16: Latin before Arabic, "D" before "T" before "ج".
         SortCase{InventorySortField::name, 2, {"m2", "m1", "r2", "r1", "r3", "n1"}},
-        SortCase{InventorySortField::category, 2, {"n1", "r1", "r2", "r3", "m1", "m2"}}),
+        SortCase{InventorySortField::category, 2, {"n1", "r2", "r1", "r3", "m1", "m2"}}),
     sortCaseName);
 
 TEST_F(InventoryStateTest, AnotherColumnStartsDescendingAndTheGroupsNeverComeBack)
