@@ -1,41 +1,34 @@
 #include "app/screens/inventory/inventory_screen_state.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <numeric>
 
 namespace zelvanor {
 
 namespace {
 
-// A product still waiting for the server's time sorts as the earliest possible date.
-qint64 createdAtKey(const Product &product)
+template<typename Less>
+std::vector<int> sortedIndices(int count, Less less)
 {
-    return product.createdAt ? product.createdAt->toMSecsSinceEpoch()
-                             : std::numeric_limits<qint64>::min();
-}
-
-bool lessBy(InventorySortField field, const Product &a, const Product &b)
-{
-    switch (field) {
-    case InventorySortField::name:
-        return a.name < b.name;
-    case InventorySortField::category:
-        return a.category < b.category;
-    case InventorySortField::quantity:
-        return a.quantity < b.quantity;
-    case InventorySortField::price:
-        return a.price < b.price;
-    }
-    return false;
+    std::vector<int> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), less);
+    return order;
 }
 
 } // namespace
 
 void InventoryScreenState::setProducts(QList<Product> products)
 {
-    m_products = std::move(products);
+    m_products = std::make_shared<const QList<Product>>(std::move(products));
     m_hasData = true;
-    m_orderedValid = false;
-    invalidate();
+    m_grouped.clear();
+    for (auto &order : m_ascending)
+        order.clear();
+    m_descendingValid = false;
+    invalidateOrder();
 }
 
 void InventoryScreenState::setFailed()
@@ -60,8 +53,8 @@ void InventoryScreenState::toggleSort(InventorySortField field)
         m_sortField = field;
         m_sortDescending = true;
     }
-    m_orderedValid = false;
-    invalidate();
+    m_descendingValid = false;
+    invalidateOrder();
 }
 
 bool InventoryScreenState::matchesQuery(const Product &product, const QString &query)
@@ -70,51 +63,109 @@ bool InventoryScreenState::matchesQuery(const Product &product, const QString &q
     return query.isEmpty() || product.name.contains(query, Qt::CaseSensitive);
 }
 
-QList<Product> InventoryScreenState::orderedProducts() const
+std::vector<int> InventoryScreenState::groupedOrder() const
 {
-    QList<Product> ordered = m_products;
-    if (!m_sortField) {
-        std::stable_sort(ordered.begin(), ordered.end(), [](const Product &a, const Product &b) {
-            if (a.category != b.category)
-                return a.category < b.category;
-            return createdAtKey(a) > createdAtKey(b);
-        });
-    } else {
-        const InventorySortField field = *m_sortField;
-        if (m_sortDescending)
-            std::stable_sort(
-                ordered.begin(), ordered.end(),
-                [field](const Product &a, const Product &b) { return lessBy(field, b, a); });
-        else
-            std::stable_sort(
-                ordered.begin(), ordered.end(),
-                [field](const Product &a, const Product &b) { return lessBy(field, a, b); });
-    }
-    return ordered;
+    // A stable sort by category keeps the live list's newest-first order inside a group; the
+    // few distinct categories are ranked once, so each product costs one lookup.
+    const QList<Product> &products = *m_products;
+    QHash<QString, int> rank;
+    for (const Product &p : products)
+        rank.insert(p.category, 0);
+    QStringList categories = rank.keys();
+    std::sort(categories.begin(), categories.end());
+    for (int i = 0; i < categories.size(); ++i)
+        rank[categories[i]] = i;
+    std::vector<int> ranks(products.size());
+    for (qsizetype i = 0; i < products.size(); ++i)
+        ranks[i] = rank.value(products[i].category);
+    return sortedIndices(int(products.size()), [&](int a, int b) { return ranks[a] < ranks[b]; });
 }
 
-const QList<InventoryEntry> &InventoryScreenState::entries() const
+std::vector<int> InventoryScreenState::ascendingOrder(InventorySortField field) const
+{
+    // Equal keys may come in any order, so an unstable sort over compact keys will do.
+    const QList<Product> &p = *m_products;
+    const int n = int(p.size());
+    std::vector<int> order(n);
+    if (field == InventorySortField::name || field == InventorySortField::category) {
+        struct Key
+        {
+            QStringView text;
+            int index;
+        };
+        std::vector<Key> keys(n);
+        for (int i = 0; i < n; ++i)
+            keys[i] = {field == InventorySortField::name ? QStringView(p[i].name)
+                                                         : QStringView(p[i].category),
+                       i};
+        std::sort(keys.begin(), keys.end(),
+                  [](const Key &a, const Key &b) { return a.text < b.text; });
+        for (int i = 0; i < n; ++i)
+            order[i] = keys[i].index;
+        return order;
+    }
+    std::vector<std::pair<double, int>> keys(n);
+    for (int i = 0; i < n; ++i)
+        keys[i] = {field == InventorySortField::quantity ? double(p[i].quantity) : p[i].price, i};
+    std::sort(keys.begin(), keys.end());
+    for (int i = 0; i < n; ++i)
+        order[i] = keys[i].second;
+    return order;
+}
+
+const std::vector<int> &InventoryScreenState::order() const
+{
+    if (!m_sortField) {
+        if (m_grouped.size() != size_t(m_products->size()))
+            m_grouped = groupedOrder();
+        return m_grouped;
+    }
+    std::vector<int> &ascending = m_ascending[int(*m_sortField)];
+    if (ascending.size() != size_t(m_products->size()))
+        ascending = ascendingOrder(*m_sortField);
+    if (!m_sortDescending)
+        return ascending;
+    if (!m_descendingValid) {
+        // Descending is ascending read backwards, equal keys keeping their stable order.
+        m_descending.assign(ascending.rbegin(), ascending.rend());
+        m_descendingValid = true;
+    }
+    return m_descending;
+}
+
+const InventoryEntries &InventoryScreenState::entries() const
 {
     if (m_entriesValid)
         return m_entries;
-    if (!m_orderedValid) {
-        m_ordered = orderedProducts();
-        m_orderedValid = true;
+    const QList<Product> &products = *m_products;
+    const std::vector<int> &viewOrder = order();
+    // Narrow the previous matches when the search only grew (typing on), else scan the view.
+    const bool narrowing = m_matchesOrder == &viewOrder && m_query.contains(m_matchesQuery);
+    std::vector<int> matches;
+    matches.reserve(narrowing ? m_matches.size() : viewOrder.size());
+    for (const int i : narrowing ? m_matches : viewOrder) {
+        if (matchesQuery(products[i], m_query))
+            matches.push_back(i);
     }
-    m_entries.clear();
+    m_matches = std::move(matches);
+    m_matchesQuery = m_query;
+    m_matchesOrder = &viewOrder;
+
     const bool grouped = !m_sortField;
+    m_entries.products = m_products;
+    m_entries.lines.clear();
+    m_entries.lines.reserve(m_matches.size() + (grouped ? 8 : 0));
     const QString *previousCategory = nullptr;
-    for (const Product &product : std::as_const(m_ordered)) {
-        if (!matchesQuery(product, m_query))
-            continue;
+    for (const int i : m_matches) {
+        const Product &product = products[i];
         if (grouped && (!previousCategory || *previousCategory != product.category)) {
-            m_entries.append(
-                {true,
-                 product.category.isEmpty() ? QStringLiteral("بدون تصنيف") : product.category,
-                 {}});
+            m_entries.lines.append({true,
+                                    product.category.isEmpty() ? QStringLiteral("بدون تصنيف")
+                                                               : product.category,
+                                    nullptr});
         }
         previousCategory = &product.category;
-        m_entries.append({false, {}, product});
+        m_entries.lines.append({false, {}, &product});
     }
     m_entriesValid = true;
     return m_entries;
@@ -156,7 +207,7 @@ std::optional<Product> InventoryScreenState::takeFocusedProduct()
     if (!m_pendingFocusId || !m_hasData)
         return std::nullopt;
     // The whole live list: the search does not apply.
-    for (const Product &product : std::as_const(m_products)) {
+    for (const Product &product : *m_products) {
         if (product.id == *m_pendingFocusId) {
             m_pendingFocusId.reset();
             return product;
