@@ -1,5 +1,6 @@
 #include "app/screens/section_factory.h"
 
+#include "app/screens/inventory_screen.h"
 #include "app/screens/sales_screen.h"
 #include "app/screens/shell/section_key.h"
 
@@ -21,6 +22,10 @@ const QHash<QString, SectionBuilder> &builders()
         {SectionKey::sales,
          [](const SectionContext &c) -> QWidget * {
              return new SalesScreen(c.storeId, c.user.fullName, c.store.storeName);
+         }},
+        {SectionKey::inventory,
+         [](const SectionContext &c) -> QWidget * {
+             return new InventoryScreen(c.storeId, c.isManager, c.inventoryFocus);
          }},
     };
     return table;
