@@ -82,15 +82,19 @@ InventoryScreen::InventoryScreen(QString storeId, bool canDelete, FocusRequest *
     setLayoutDirection(Qt::RightToLeft);
     buildControls();
     applyLayout(false);
-    m_products = StoreDataService(m_storeId).watchProducts(
-        [this](const QList<Product> &products) {
-            m_state.setProducts(products);
-            refresh();
-        },
-        [this](const std::exception &) {
-            m_state.setFailed();
-            refresh();
-        });
+    try {
+        m_products = StoreDataService(m_storeId).watchProducts(
+            [this](const QList<Product> &products) {
+                m_state.setProducts(products);
+                refresh();
+            },
+            [this](const std::exception &) {
+                m_state.setFailed();
+                refresh();
+            });
+    } catch (const std::exception &) {
+        // No database to listen to: the table waits on its loading indicator.
+    }
     // Only changes made from now on count: an id already in the holder is not acted on.
     if (m_focusRequest)
         connect(m_focusRequest, &FocusRequest::changed, this, &InventoryScreen::onFocusRequested);
