@@ -287,10 +287,14 @@ QCoro::Task<QString> createEmployeeAccount(Clients c, AppUser employee, QString 
     co_return id;
 }
 
-QCoro::Task<void> deleteCollection(docdb::CollectionReference collection)
+QCoro::Task<void> deleteCollection(docdb::CollectionReference collection, QString name,
+                                   AuthService::DeletionProgress onProgress)
 {
     const docdb::Database db = collection.database();
+    qsizetype deleted = 0;
     for (;;) {
+        if (onProgress)
+            onProgress(name, deleted);
         const docdb::QuerySnapshot page = co_await collection.limit(kDeletePageSize).get();
         if (page.isEmpty())
             co_return;
@@ -298,18 +302,24 @@ QCoro::Task<void> deleteCollection(docdb::CollectionReference collection)
         for (const docdb::DocumentSnapshot &document : page.documents)
             batch.remove(docdb::DocumentReference(db, document.path));
         co_await batch.commit();
+        deleted += page.size();
     }
 }
 
-QCoro::Task<void> deleteStoreCompletely(Clients c, QString storeId)
+QCoro::Task<void> deleteStoreCompletely(Clients c, QString storeId,
+                                        AuthService::DeletionProgress onProgress)
 {
     const docdb::DocumentReference storeRef = c->stores().document(storeId);
     std::optional<Store> store;
     if (const auto snapshot = co_await existing(c->stores(), storeId))
         store = Store::fromDoc(*snapshot);
 
-    for (const char *name : kEmptiedWithTheShop)
-        co_await deleteCollection(storeRef.collection(QString::fromLatin1(name)));
+    for (const char *name : kEmptiedWithTheShop) {
+        const QString collection = QString::fromLatin1(name);
+        co_await deleteCollection(storeRef.collection(collection), collection, onProgress);
+    }
+    if (onProgress)
+        onProgress(QString(), 0);
 
     docdb::WriteBatch batch = c->db.batch();
     batch.remove(storeRef)
@@ -488,9 +498,10 @@ QCoro::Task<void> AuthService::updateStoredPassword(QString storeId, QString pas
     co_await secret.set(std::move(data));
 }
 
-QCoro::Task<void> AuthService::deleteStoreCompletely(QString storeId) const
+QCoro::Task<void> AuthService::deleteStoreCompletely(QString storeId,
+                                                    DeletionProgress onProgress) const
 {
-    return zelvanor::deleteStoreCompletely(m_clients, std::move(storeId));
+    return zelvanor::deleteStoreCompletely(m_clients, std::move(storeId), std::move(onProgress));
 }
 
 } // namespace zelvanor

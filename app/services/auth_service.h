@@ -72,7 +72,11 @@ public:
     QCoro::Task<std::optional<QString>> getStoredPassword(QString storeId) const;
     QCoro::Task<void> updateStoredPassword(QString storeId, QString password) const;
 
-    QCoro::Task<void> deleteStoreCompletely(QString storeId) const;
+    // Where a shop's deletion stands: the sub-collection being emptied and how many of its
+    // documents are gone so far, then an empty name for the last step (the shop, its manager's
+    // profile and stored password).
+    using DeletionProgress = std::function<void(const QString &collection, qsizetype deleted)>;
+    QCoro::Task<void> deleteStoreCompletely(QString storeId, DeletionProgress onProgress = {}) const;
 
 private:
     std::shared_ptr<const AuthClients> m_clients;
