@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+namespace zelvanor {
+
+// "صار خطأ: " and the error's own text (an account failure's message for one).
+QString errorText(const std::exception_ptr &error);
+// An account failure's message as it is; any other error as errorText.
+QString failureText(const std::exception_ptr &error);
+
+} // namespace zelvanor

@@ -1,0 +1,87 @@
+#include "app/screens/admin/admin_icons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace zelvanor {
+
+namespace {
+
+// Drawn on a 24 x 24 grid.
+void draw(QPainter &p, AdminIcon kind)
+{
+    switch (kind) {
+    case AdminIcon::plus:
+        p.drawLine(QPointF(12, 5), QPointF(12, 19));
+        p.drawLine(QPointF(5, 12), QPointF(19, 12));
+        break;
+    case AdminIcon::people:
+        p.drawEllipse(QPointF(9, 8), 3.2, 3.2);
+        p.drawArc(QRectF(3, 14, 12, 10), 0, 180 * 16);
+        p.drawEllipse(QPointF(16.5, 9), 2.6, 2.6);
+        p.drawArc(QRectF(13, 15, 9, 8), 0, 160 * 16);
+        break;
+    case AdminIcon::edit:
+        p.drawPolygon(QPolygonF({{4, 20}, {5, 15.5}, {15.5, 5}, {19, 8.5}, {8.5, 19}}));
+        p.drawLine(QPointF(13.5, 7), QPointF(17, 10.5));
+        break;
+    case AdminIcon::copy:
+        p.drawRoundedRect(QRectF(8, 8, 12, 12), 2, 2);
+        p.drawPolyline(QPolygonF({{5, 15}, {4, 15}, {4, 5}, {4.5, 4}, {15, 4}, {15, 5}}));
+        break;
+    case AdminIcon::key:
+        p.drawEllipse(QPointF(8, 12), 4, 4);
+        p.drawLine(QPointF(12, 12), QPointF(21, 12));
+        p.drawLine(QPointF(18, 12), QPointF(18, 15.5));
+        p.drawLine(QPointF(21, 12), QPointF(21, 15));
+        break;
+    case AdminIcon::warning:
+        p.drawPolygon(QPolygonF({{12, 3.5}, {21.5, 20}, {2.5, 20}}));
+        p.drawLine(QPointF(12, 9.5), QPointF(12, 14));
+        p.drawPoint(QPointF(12, 17));
+        break;
+    case AdminIcon::trash:
+        p.drawLine(QPointF(4, 6.5), QPointF(20, 6.5));
+        p.drawPolyline(QPolygonF({{9, 6.5}, {9.5, 3.5}, {14.5, 3.5}, {15, 6.5}}));
+        p.drawPolyline(QPolygonF({{6, 6.5}, {7, 20.5}, {17, 20.5}, {18, 6.5}}));
+        p.drawLine(QPointF(10, 10.5), QPointF(10, 16.5));
+        p.drawLine(QPointF(14, 10.5), QPointF(14, 16.5));
+        break;
+    case AdminIcon::close:
+        p.drawLine(QPointF(6, 6), QPointF(18, 18));
+        p.drawLine(QPointF(18, 6), QPointF(6, 18));
+        break;
+    case AdminIcon::check:
+        p.drawPolyline(QPolygonF({{5, 12.5}, {10, 17.5}, {19.5, 7}}));
+        break;
+    case AdminIcon::store:
+        p.drawPolyline(QPolygonF({{3, 9}, {5, 4}, {19, 4}, {21, 9}, {3, 9}}));
+        p.drawPolyline(QPolygonF({{5, 9}, {5, 20}, {19, 20}, {19, 9}}));
+        p.drawRect(QRectF(10, 14, 4, 6));
+        break;
+    }
+}
+
+} // namespace
+
+QIcon adminIcon(AdminIcon kind, const QColor &color, int side)
+{
+    QIcon icon;
+    for (const int scale : {1, 2}) {
+        QPixmap pixmap(side * scale, side * scale);
+        pixmap.setDevicePixelRatio(scale);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(side / 24.0, side / 24.0);
+        painter.setPen(QPen(color, 1.9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        draw(painter, kind);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+} // namespace zelvanor

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+
+namespace zelvanor {
+
+// The console's line icons, drawn with the painter; the shell's (search, logout, wallet, eye,
+// eye_off) come from shellIcon.
+enum class AdminIcon { plus, people, edit, copy, key, warning, trash, close, check, store };
+
+QIcon adminIcon(AdminIcon kind, const QColor &color = Qt::white, int side = 24);
+
+} // namespace zelvanor

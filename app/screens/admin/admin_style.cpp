@@ -1,0 +1,123 @@
+#include "app/screens/admin/admin_style.h"
+
+#include "app/theme/app_theme.h"
+#include "app/widgets/circular_progress.h"
+#include "app/widgets/ui_font.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+
+namespace zelvanor {
+
+QString cssColour(const QColor &colour)
+{
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(colour.red())
+        .arg(colour.green())
+        .arg(colour.blue())
+        .arg(colour.alpha());
+}
+
+QLabel *makeLabel(const QString &text, qreal pixelSize, QFont::Weight weight, const QColor &colour,
+                  QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFont(uiFont(label->font(), pixelSize, weight));
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, colour);
+    label->setPalette(colours);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+void writeLeftToRight(QLabel *label)
+{
+    label->setLayoutDirection(Qt::LeftToRight);
+    // Bidirectional text would move a leading "+" or "-" to the other end.
+    const QString text = label->text();
+    if (!text.isEmpty())
+        label->setText(QChar(0x202A) + text + QChar(0x202C));
+}
+
+QToolButton *makeIconButton(const QIcon &icon, const QString &toolTip, int side, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setIcon(icon);
+    button->setIconSize(QSize(side / 2 + 2, side / 2 + 2));
+    button->setFixedSize(side, side);
+    button->setAutoRaise(true);
+    button->setToolTip(toolTip);
+    button->setAccessibleName(toolTip);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+PanelFrame::PanelFrame(QColor fill, QColor border, qreal radius, QWidget *parent)
+    : QWidget(parent), m_fill(std::move(fill)), m_border(std::move(border)), m_radius(radius)
+{
+}
+
+void PanelFrame::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(m_border.alpha() ? QPen(m_border, 1) : QPen(Qt::NoPen));
+    painter.setBrush(m_fill);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
+}
+
+BusyButton::BusyButton(const QString &label, Look look, int spinnerSide, QWidget *parent)
+    : QPushButton(label, parent), m_label(label),
+      m_spinner(new CircularProgress(this, spinnerSide, 2))
+{
+    const AppPalette &p = AppTheme::of(this);
+    m_spinner->setColor(Qt::white);
+    m_spinner->hide();
+    setCursor(Qt::PointingHandCursor);
+    setFont(uiFont(font(), 14, QFont::Bold));
+    const bool filled = look == Look::primary || look == Look::danger;
+    const QColor main = (look == Look::danger || look == Look::dangerOutlined) ? p.danger : p.accent;
+    QColor faded = main;
+    faded.setAlphaF(0.45);
+    if (filled) {
+        setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; "
+                                     "border-radius: 12px; padding: 11px 16px; }"
+                                     "QPushButton:hover { background: %3; }"
+                                     "QPushButton:disabled { background: %4; color: %5; }")
+                          .arg(cssColour(main), cssColour(p.onAccent), cssColour(main.lighter(110)),
+                               cssColour(faded), cssColour(QColor(255, 255, 255, 150))));
+    } else {
+        const QColor text = look == Look::dangerOutlined ? p.danger : p.textPrimary;
+        QColor border = look == Look::dangerOutlined ? p.danger : p.textSecondary;
+        border.setAlphaF(0.5);
+        setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; "
+                                     "border: 1px solid %2; border-radius: 12px; "
+                                     "padding: 11px 16px; }"
+                                     "QPushButton:hover { background: %3; }"
+                                     "QPushButton:disabled { color: %4; }")
+                          .arg(cssColour(text), cssColour(border), cssColour(p.surfaceHigh),
+                               cssColour(p.textSecondary)));
+    }
+}
+
+void BusyButton::setBusy(bool busy)
+{
+    m_busy = busy;
+    setText(busy ? QString() : m_label);
+    m_spinner->setVisible(busy);
+    placeSpinner();
+}
+
+void BusyButton::resizeEvent(QResizeEvent *event)
+{
+    QPushButton::resizeEvent(event);
+    placeSpinner();
+}
+
+void BusyButton::placeSpinner()
+{
+    m_spinner->move((width() - m_spinner->width()) / 2, (height() - m_spinner->height()) / 2);
+}
+
+} // namespace zelvanor
