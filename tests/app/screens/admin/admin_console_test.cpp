@@ -9,6 +9,7 @@
 #include "app/widgets/app_toast.h"
 #include "tests/app/screens/admin/admin_console_fixture.h"
 
+#include <QChildEvent>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -32,6 +33,21 @@ QStringList labelTexts(QWidget *root)
     }
     return texts;
 }
+
+// Every toast shown over the window, whatever its lifetime.
+struct ToastRecorder : QObject
+{
+    explicit ToastRecorder(QWidget *window) { window->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildPolished) {
+            if (auto *toast = qobject_cast<AppToast *>(static_cast<QChildEvent *>(event)->child()))
+                messages.append(toast->message());
+        }
+        return false;
+    }
+    QStringList messages;
+};
 
 QString visibleText(QLabel *label)
 {
@@ -194,7 +210,7 @@ TEST_F(AdminConsoleTest, EmployeesDialogAddsAndRemovesAndTheRowCountsThem)
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(dialog->field(i)->text().isEmpty()) << i;
 
-    // The new employee signs in with his code; the administrator stays signed in meanwhile.
+    // Creating accounts never switches the administrator's session.
     EXPECT_EQ(signedInUid(), m_adminId);
 
     // The delete icon removes him at once.
@@ -314,6 +330,7 @@ TEST_F(AdminConsoleTest, DeletionNeedsTheExactPhoneShowsItsProgressAndEndsTheMan
             progress.append(confirm->state().progressText());
     });
     QPointer<ConfirmDeleteAccountDialog> watched(confirm);
+    ToastRecorder toasts(m_window.get());
     sampler.start(0);
     QTest::mouseClick(confirm->deleteButton(), Qt::LeftButton);
     EXPECT_TRUE(confirm->state().isBusy());
@@ -322,10 +339,7 @@ TEST_F(AdminConsoleTest, DeletionNeedsTheExactPhoneShowsItsProgressAndEndsTheMan
     sampler.stop();
     // Both dialogs close, the toast tells, the row leaves the table.
     ASSERT_TRUE(QTest::qWaitFor([&] { return topDialogOf(m_window.get()) == nullptr; }, 3000));
-    QStringList toasts;
-    for (AppToast *toast : m_window->findChildren<AppToast *>())
-        toasts.append(toast->message());
-    EXPECT_TRUE(toasts.contains(QStringLiteral("تم حذف الحساب نهائياً")));
+    EXPECT_TRUE(toasts.messages.contains(QStringLiteral("تم حذف الحساب نهائياً")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return rowOf(shop) == nullptr; }, 5000));
     EXPECT_NE(rowOf(other), nullptr);
     EXPECT_EQ(countOf("stores/" + shop + "/invoices"), 0);
