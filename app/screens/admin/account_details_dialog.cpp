@@ -1,6 +1,7 @@
 #include "app/screens/admin/account_details_dialog.h"
 
 #include "app/screens/admin/admin_async.h"
+#include "app/screens/admin/admin_failure_text.h"
 #include "app/screens/admin/admin_icons.h"
 #include "app/screens/admin/admin_style.h"
 #include "app/screens/admin/confirm_delete_account_dialog.h"

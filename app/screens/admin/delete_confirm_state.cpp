@@ -52,7 +52,7 @@ void DeleteConfirmState::fail(const std::exception_ptr &error)
 {
     m_busy = false;
     m_progressText.clear();
-    m_errorText = errorText(error);
+    m_errorText = zelvanor::errorText(error);
 }
 
 QString DeleteConfirmState::titleText(const QString &storeName)

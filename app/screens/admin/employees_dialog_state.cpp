@@ -33,7 +33,7 @@ void EmployeesDialogState::fail(const std::exception_ptr &error)
 
 void EmployeesDialogState::removalFailed(const std::exception_ptr &error)
 {
-    m_removalErrorText = errorText(error);
+    m_removalErrorText = zelvanor::errorText(error);
 }
 
 QString EmployeesDialogState::tileLetter(const QString &fullName)

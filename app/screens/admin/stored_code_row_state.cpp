@@ -1,5 +1,7 @@
 #include "app/screens/admin/stored_code_row_state.h"
 
+#include <QList>
+
 namespace zelvanor {
 
 StoredCodeRowState::Kind StoredCodeRowState::kind() const

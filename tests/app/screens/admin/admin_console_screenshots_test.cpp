@@ -1,4 +1,5 @@
 #include "app/screens/admin/account_details_dialog.h"
+#include "app/screens/admin/admin_style.h"
 #include "app/screens/admin/confirm_delete_account_dialog.h"
 #include "app/screens/admin/create_store_dialog.h"
 #include "app/screens/admin/employees_dialog.h"
