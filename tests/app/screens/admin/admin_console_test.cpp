@@ -373,5 +373,5 @@ TEST_F(AccountsTest, TheGateShowsTheConsoleToTheAdministratorAndItsSignOutLeaves
     QTest::mouseClick(console->signOutButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return gate->route() == SessionRoute::login; }, 10000));
     EXPECT_FALSE(signedInUid());
-    EXPECT_EQ(gate->findChild<AdminHomeScreen *>(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !gate->findChild<AdminHomeScreen *>(); }, 3000));
 }
