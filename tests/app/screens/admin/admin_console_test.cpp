@@ -173,7 +173,9 @@ TEST_F(AdminConsoleTest, EmployeesDialogAddsAndRemovesAndTheRowCountsThem)
     auto *dialog = topDialog<EmployeesDialog>();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->state().hasEmployees(); }, 5000));
-    EXPECT_TRUE(labelTexts(dialog).contains(QStringLiteral("لا يوجد عمال مضافين بعد")));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return labelTexts(dialog).contains(QStringLiteral("لا يوجد عمال مضافين بعد")); },
+        3000));
     EXPECT_TRUE(dialog->addButton()->isVisibleTo(dialog));
     EXPECT_FALSE(dialog->formPanel()->isVisibleTo(dialog));
 
@@ -201,10 +203,14 @@ TEST_F(AdminConsoleTest, EmployeesDialogAddsAndRemovesAndTheRowCountsThem)
     dialog->field(EmployeesDialog::phone)->lineEdit()->clear();
     type(dialog->field(EmployeesDialog::phone)->lineEdit(), QStringLiteral("0780 6"));
     QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->state().employees().size() == 1; }, 10000));
+    // The live list may bring him before the creation has finished its last step.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !dialog->state().isBusy() && dialog->state().employees().size() == 1; },
+        10000));
     EXPECT_FALSE(dialog->formPanel()->isVisibleTo(dialog));
     EXPECT_TRUE(dialog->state().errorText().isEmpty());
-    EXPECT_TRUE(labelTexts(dialog->listArea()).contains(QStringLiteral("سارة")));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return labelTexts(dialog->listArea()).contains(QStringLiteral("سارة")); }, 3000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return row->employeeCount() == 1; }, 5000));
     // The form opens empty after a save.
     QTest::mouseClick(dialog->addButton(), Qt::LeftButton);
