@@ -162,7 +162,7 @@ QWidget *AdminHomeScreen::buildBody()
     m_total = new StatCard(QStringLiteral("إجمالي الحسابات"), 0, QString(), true,
                            shellIcon(QStringLiteral("wallet"), Qt::white), 180);
     m_total->setFixedWidth(220);
-    column->addWidget(m_total, 0, Qt::AlignRight);
+    column->addWidget(m_total, 0, Qt::AlignAbsolute | Qt::AlignRight);
 
     auto *tools = new QHBoxLayout;
     m_search = new QLineEdit;

@@ -28,6 +28,8 @@ QLabel *makeLabel(const QString &text, qreal pixelSize, QFont::Weight weight, co
     colours.setColor(QPalette::WindowText, colour);
     label->setPalette(colours);
     label->setTextFormat(Qt::PlainText);
+    // Latin text in a right-to-left row still starts on the right.
+    label->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
     return label;
 }
 

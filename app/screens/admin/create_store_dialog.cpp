@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace zelvanor {
@@ -55,8 +54,9 @@ QWidget *valueLine(const QString &label, QLabel *value, const AppPalette &p)
 
 CreateStoreDialog::CreateStoreDialog(AuthService auth, QString adminId, QWidget *parent)
     : QWidget(parent), m_auth(std::move(auth)), m_adminId(std::move(adminId)),
-      m_views(new QStackedLayout(this))
+      m_views(new QVBoxLayout(this))
 {
+    m_views->setContentsMargins(0, 0, 0, 0);
     m_form = buildForm();
     m_success = buildSuccess();
     m_views->addWidget(m_form);
@@ -195,8 +195,10 @@ void CreateStoreDialog::refresh()
     m_actions->setBusy(m_state.isBusy());
     m_error->setText(m_state.errorText());
     m_error->setVisible(!m_state.errorText().isEmpty());
-    m_views->setCurrentWidget(m_state.view() == CreateStoreFormState::View::success ? m_success
-                                                                                   : m_form);
+    // Only the current view takes room, so the success view is as tall as its own content.
+    const bool success = m_state.view() == CreateStoreFormState::View::success;
+    m_form->setVisible(!success);
+    m_success->setVisible(success);
 }
 
 } // namespace zelvanor

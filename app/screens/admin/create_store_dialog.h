@@ -6,7 +6,7 @@
 #include <QWidget>
 
 class QLabel;
-class QStackedLayout;
+class QVBoxLayout;
 
 namespace zelvanor {
 
@@ -45,7 +45,7 @@ private:
     QList<AppDialogField *> m_fields;
     QLabel *m_error = nullptr;
     AppDialogActions *m_actions = nullptr;
-    QStackedLayout *m_views;
+    QVBoxLayout *m_views;
     QWidget *m_form;
     QWidget *m_success;
     QWidget *m_tick = nullptr;

@@ -4,6 +4,7 @@
 #include "app/screens/admin/create_store_dialog.h"
 #include "app/screens/admin/employees_dialog.h"
 #include "app/screens/admin/store_row.h"
+#include "app/theme/app_theme.h"
 #include "app/widgets/app_dialog_actions.h"
 #include "app/widgets/app_dialog_field.h"
 #include "tests/app/screens/admin/admin_console_fixture.h"
@@ -24,6 +25,8 @@ TEST_F(AdminConsoleTest, Screenshots)
     if (dir.isEmpty())
         GTEST_SKIP() << "ZELVANOR_SHOTS_DIR not set";
     QDir().mkpath(dir);
+    // The look the application gives itself at start-up.
+    AppTheme::applyTo(*qApp, AppPalette::dark());
     auto shot = [&](const char *name) {
         QTest::qWait(700);
         ASSERT_TRUE(m_window->grab().save(dir + "/" + name + ".png"));
