@@ -60,9 +60,16 @@ EmployeesDialog::EmployeesDialog(Store store, AuthService auth, QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
+    auto *accountRow = new QHBoxLayout;
     auto *account = makeLabel(QStringLiteral("حساب المحل: ") + m_store.managerUsername, 13,
                               QFont::Normal, p.textSecondary);
-    column->addWidget(account);
+    accountRow->addWidget(account, 1);
+    // The frame's own header has no close icon; this one sits at the same end.
+    auto *close = makeIconButton(adminIcon(AdminIcon::close, p.textSecondary),
+                                 QStringLiteral("إغلاق"), 30);
+    connect(close, &QToolButton::clicked, this, [this] { closeDialog(this); });
+    accountRow->addWidget(close);
+    column->addLayout(accountRow);
 
     m_list = new QWidget;
     m_listColumn = new QVBoxLayout(m_list);
