@@ -1,6 +1,5 @@
 #include "app/session_routes.h"
 
-#include "app/screens/admin_home_screen.h"
 #include "app/screens/app_shell.h"
 #include "app/screens/login_screen.h"
 #include "app/screens/new_account_welcome_screen.h"
@@ -39,9 +38,9 @@ QWidget *makeShell(const AppUser &user, const Store &store)
     return new AppShell(user, store);
 }
 
-QWidget *makeAdminHome(const AppUser &user)
+QWidget *makeAdminHome(const AppUser &)
 {
-    return new AdminHomeScreen(user);
+    return emptyPage("adminHome");
 }
 
 } // namespace zelvanor
