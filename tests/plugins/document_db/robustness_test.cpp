@@ -105,7 +105,11 @@ TEST_F(RobustnessTest, TwoProcessesIncrementingLoseNothingAndAThirdSeesTheEnd)
         EXPECT_EQ(child->exitCode(), 0) << child->readAllStandardOutput().toStdString();
     }
     EXPECT_EQ(run(reopen().document("counters/c").get()).data.value("n"), Value(qint64(2000)));
-    ASSERT_TRUE(watcher->waitForFinished(30000));
+    // The watcher may already have ended while the event loop ran above.
+    if (watcher->state() != QProcess::NotRunning) {
+        ASSERT_TRUE(watcher->waitForFinished(30000));
+    }
+    EXPECT_EQ(watcher->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(watcher->exitCode(), 0);
     EXPECT_TRUE(watcher->readAllStandardOutput().contains("seen 2000"));
 }
