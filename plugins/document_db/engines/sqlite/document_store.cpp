@@ -77,7 +77,9 @@ struct DocumentStore::Statements
           remove(c, "DELETE FROM docdb_documents WHERE parent = ?1 AND id = ?2"),
           logChange(c, "INSERT INTO docdb_changes (parent, id) VALUES (?1, ?2)"),
           changesSince(c, "SELECT seq, parent, id FROM docdb_changes WHERE seq > ?1 ORDER BY seq"),
-          seqRange(c, "SELECT coalesce(min(seq), 0), coalesce(max(seq), 0) FROM docdb_changes"),
+          // Two sub-queries: min and max together in one would scan the whole log.
+          seqRange(c, "SELECT coalesce((SELECT min(seq) FROM docdb_changes), 0),"
+                      " coalesce((SELECT max(seq) FROM docdb_changes), 0)"),
           prune(c, "DELETE FROM docdb_changes WHERE seq <= ?1")
     {
     }
@@ -395,10 +397,14 @@ void DocumentStore::commit(const QList<Write> &writes)
         StatementUse log(m_statements->logChange);
         log->bind(1, parent).bind(2, path.lastSegment()).run();
     }
-    if (++m_commits % 500 == 0) {
+    // Pruned by the rows logged, not the commits: a few large batches would otherwise grow
+    // the log without bound.
+    m_loggedSincePrune += touched.size();
+    if (m_loggedSincePrune >= kKeptChanges) {
         const qint64 last = sqlite3_last_insert_rowid(m_connection.handle());
         StatementUse prune(m_statements->prune);
         prune->bind(1, last - kKeptChanges).run();
+        m_loggedSincePrune = 0;
     }
     transaction.commit();
     m_lastCommitTime = time;

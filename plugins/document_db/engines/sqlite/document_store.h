@@ -62,7 +62,7 @@ private:
     Timestamp m_lastCommitTime;
     qint64 m_lastSeq = 0;
     qint64 m_dataVersion = -1;
-    qint64 m_commits = 0;
+    qint64 m_loggedSincePrune = 0;
 };
 
 } // namespace zelvanor::docdb::sqlite
