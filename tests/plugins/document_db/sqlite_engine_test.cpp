@@ -211,5 +211,28 @@ TEST_F(SqliteEngineTest, ListenersHearCommitsMadeThroughAnotherConnection)
     EXPECT_TRUE(products.errors.isEmpty());
 }
 
+TEST_F(SqliteEngineTest, TheChangeLogStaysBoundedUnderLargeBatchesAndListenersStillCatchUp)
+{
+    Database writer(std::make_shared<SqliteEngine>(file()));
+    Database reader(std::make_shared<SqliteEngine>(file()));
+    conformance::QueryRecorder invoices;
+    Subscription subscription =
+        reader.collection("shops/s/invoices").watch(invoices.onNext(), invoices.onError());
+    ASSERT_TRUE(invoices.waitForCount(1));
+    // A few large batches, the way a restore or an import writes.
+    constexpr int kBatches = 4;
+    constexpr int kPerBatch = 3000;
+    for (int b = 0; b < kBatches; ++b) {
+        WriteBatch batch = writer.batch();
+        for (int i = 0; i < kPerBatch; ++i)
+            batch.set(writer.document(QStringLiteral("shops/s/invoices/b%1i%2").arg(b).arg(i)),
+                      {{"n", qint64(i)}});
+        run(batch.commit());
+    }
+    EXPECT_LE(rawInteger(file(), "SELECT count(*) FROM docdb_changes"), 5000 + kPerBatch);
+    ASSERT_TRUE(eventually([&] { return invoices.last().size() == kBatches * kPerBatch; }));
+    EXPECT_TRUE(invoices.errors.isEmpty());
+}
+
 } // namespace
 } // namespace zelvanor::docdb::sqlite
