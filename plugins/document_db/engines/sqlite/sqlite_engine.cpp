@@ -76,7 +76,7 @@ Subscription subscription(const std::shared_ptr<EngineWorker> &worker,
 {
     std::weak_ptr<EngineWorker> weakWorker = worker;
     return Subscription([weakWorker, delivery, id] {
-        delivery->deactivate();
+        delivery->close();
         if (auto worker = weakWorker.lock())
             worker->post([id](EngineWorker &w) { w.listeners().remove(id); });
     });
