@@ -1,5 +1,6 @@
 #include "app/session_routes.h"
 
+#include "app/screens/admin_home_screen.h"
 #include "app/screens/app_shell.h"
 #include "app/screens/login_screen.h"
 #include "app/screens/new_account_welcome_screen.h"
@@ -7,17 +8,6 @@
 #include <QWidget>
 
 namespace zelvanor {
-
-namespace {
-
-QWidget *emptyPage(const char *name)
-{
-    auto *page = new QWidget;
-    page->setObjectName(QString::fromLatin1(name));
-    return page;
-}
-
-} // namespace
 
 QWidget *makeLoginPage()
 {
@@ -38,9 +28,9 @@ QWidget *makeShell(const AppUser &user, const Store &store)
     return new AppShell(user, store);
 }
 
-QWidget *makeAdminHome(const AppUser &)
+QWidget *makeAdminHome(const AppUser &user)
 {
-    return emptyPage("adminHome");
+    return new AdminHomeScreen(user);
 }
 
 } // namespace zelvanor

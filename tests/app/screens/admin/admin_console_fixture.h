@@ -41,12 +41,6 @@ protected:
     void TearDown() override
     {
         m_window.reset();
-        // Deliveries of the listeners just dropped must not wait for the application's end:
-        // the engine cannot take them back then.
-        for (int i = 0; i < 5; ++i) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
         AccountsTest::TearDown();
     }
 

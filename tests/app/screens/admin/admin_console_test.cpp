@@ -1,3 +1,4 @@
+#include "app/auth_gate.h"
 #include "app/screens/admin/account_details_dialog.h"
 #include "app/screens/admin/admin_style.h"
 #include "app/screens/admin/confirm_delete_account_dialog.h"
@@ -362,3 +363,21 @@ TEST_F(AdminConsoleTest, DeletionNeedsTheExactPhoneShowsItsProgressAndEndsTheMan
     EXPECT_FALSE(signedInUid());
 }
 
+TEST_F(AccountsTest, TheGateShowsTheConsoleToTheAdministratorAndItsSignOutLeavesIt)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *gate = new AuthGate;
+    layout->addWidget(gate);
+    window.resize(1000, 700);
+    window.show();
+    signInAdmin();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->route() == SessionRoute::adminHome; }, 10000));
+    auto *console = gate->findChild<AdminHomeScreen *>();
+    ASSERT_NE(console, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !console->isLoading(); }, 5000));
+    QTest::mouseClick(console->signOutButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->route() == SessionRoute::login; }, 10000));
+    EXPECT_FALSE(signedInUid());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !gate->findChild<AdminHomeScreen *>(); }, 3000));
+}
