@@ -246,6 +246,33 @@ void BM_FirstSnapshotOfAllInvoices(benchmark::State &state)
 }
 BENCHMARK(BM_FirstSnapshotOfAllInvoices)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+// The same on an engine of its own each time: nothing of the file decoded yet, as on the first
+// screen after the program starts.
+void BM_FirstSnapshotOnAFreshEngine(benchmark::State &state)
+{
+    Shop &shop = Shop::instance();
+    const QString file = QDir(shop.folder).filePath("zelvanor.sqlite");
+    QEventLoop loop;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Database db(std::make_shared<sqlite::SqliteEngine>(file));
+        QCoro::waitFor(db.document("x/y").get()); // the file is open before the clock starts
+        state.ResumeTiming();
+        qsizetype size = -1;
+        const auto start = std::chrono::steady_clock::now();
+        Subscription subscription =
+            db.collection(kShop + "/invoices")
+                .orderBy("createdAt", Direction::Descending)
+                .watch([&](const QuerySnapshot &snapshot) { size = snapshot.size(); });
+        while (size < 0)
+            loop.processEvents(QEventLoop::WaitForMoreEvents);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        benchmark::DoNotOptimize(size);
+    }
+}
+BENCHMARK(BM_FirstSnapshotOnAFreshEngine)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 // The parts of the engine's work on its worker, measured on a connection of their own.
 void BM_StoreQueryOfAllInvoices(benchmark::State &state)
 {
@@ -257,6 +284,20 @@ void BM_StoreQueryOfAllInvoices(benchmark::State &state)
         benchmark::DoNotOptimize(store.query(spec).size());
 }
 BENCHMARK(BM_StoreQueryOfAllInvoices)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StoreQueryOfAllInvoicesNothingDecoded(benchmark::State &state)
+{
+    Shop &shop = Shop::instance();
+    QuerySpec spec{Path::parse(kShop + "/invoices"), {}, {{"createdAt", Direction::Descending}}, {}};
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto store = std::make_unique<sqlite::DocumentStore>(QDir(shop.folder).filePath("zelvanor.sqlite"));
+        store->open();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(store->query(spec).size());
+    }
+}
+BENCHMARK(BM_StoreQueryOfAllInvoicesNothingDecoded)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StoreSaleBatch(benchmark::State &state)
 {

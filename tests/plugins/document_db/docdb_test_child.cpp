@@ -3,6 +3,7 @@
 //   docdb_test_child sales FILE            commit sale batches until killed, printing each number
 //   docdb_test_child increment FILE COUNT  add 1 to counters/c.n COUNT times, one commit each
 //   docdb_test_child watch FILE TARGET     print "ready", then "seen TARGET" once n reaches it
+//   docdb_test_child rewrite FILE VALUE    set stores/s/products/p to {quantity: VALUE} once
 #include "plugins/document_db/database.h"
 #include "plugins/document_db/engines/sqlite/sqlite_engine.h"
 
@@ -56,6 +57,13 @@ QCoro::Task<int> sales(Database db)
         co_await batch.commit();
         say(QByteArray::number(n));
     }
+}
+
+QCoro::Task<int> rewrite(Database db, qint64 value)
+{
+    const Map data{{"quantity", value}};
+    co_await db.document(QStringLiteral("stores/s/products/p")).set(data);
+    co_return 0;
 }
 
 QCoro::Task<int> increment(Database db, int count)
@@ -112,6 +120,8 @@ int main(int argc, char **argv)
             return QCoro::waitFor(reporting(sales(db)));
         if (args[1] == "increment" && args.size() > 3)
             return QCoro::waitFor(reporting(increment(db, args[3].toInt())));
+        if (args[1] == "rewrite" && args.size() > 3)
+            return QCoro::waitFor(reporting(rewrite(db, args[3].toLongLong())));
         if (args[1] == "watch" && args.size() > 3)
             return watch(db, args[3].toLongLong());
     } catch (const std::exception &error) {

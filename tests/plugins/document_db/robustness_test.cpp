@@ -12,6 +12,7 @@
 namespace zelvanor::docdb::sqlite {
 namespace {
 
+using conformance::eventually;
 using conformance::run;
 
 constexpr qint64 kStock = 1000000;
@@ -112,6 +113,43 @@ TEST_F(RobustnessTest, TwoProcessesIncrementingLoseNothingAndAThirdSeesTheEnd)
     EXPECT_EQ(watcher->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(watcher->exitCode(), 0);
     EXPECT_TRUE(watcher->readAllStandardOutput().contains("seen 2000"));
+}
+
+TEST_F(RobustnessTest, AnotherProcessesCommitIsNeverAnsweredFromWhatThisOneDecoded)
+{
+    Database db = reopen();
+    const QString product = QStringLiteral("stores/s/products/p");
+    run(db.document(product).set({{"quantity", qint64(1)}}));
+    conformance::QueryRecorder products;
+    conformance::DocumentRecorder one;
+    Subscription a = db.collection("stores/s/products").watch(products.onNext(), products.onError());
+    Subscription b = db.document(product).watch(one.onNext(), one.onError());
+    ASSERT_TRUE(products.waitForCount(1));
+    ASSERT_TRUE(one.waitForCount(1));
+    Timestamp seen = run(db.document(product).get()).updateTime;
+
+    // New contents, then the very same contents again: only the update time tells them apart.
+    for (const qint64 quantity : {qint64(2), qint64(2)}) {
+        const qsizetype delivered = one.snapshots.size();
+        auto child = start({"rewrite", QString::number(quantity)});
+        ASSERT_TRUE(child->waitForFinished(30000));
+        ASSERT_EQ(child->exitCode(), 0) << child->readAllStandardOutput().toStdString();
+
+        const DocumentSnapshot got = run(db.document(product).get());
+        EXPECT_EQ(got.data.value("quantity"), Value(quantity));
+        EXPECT_GT(got.updateTime, seen);
+        seen = got.updateTime;
+        ASSERT_TRUE(eventually([&] { return one.snapshots.size() > delivered; }));
+        EXPECT_EQ(one.last().updateTime, got.updateTime);
+        EXPECT_EQ(one.last().data.value("quantity"), Value(quantity));
+        ASSERT_TRUE(eventually([&] { return products.last().documents[0].updateTime == got.updateTime; }));
+        EXPECT_EQ(products.last().documents[0].data.value("quantity"), Value(quantity));
+        const QuerySnapshot queried = run(db.collection("stores/s/products").get());
+        ASSERT_EQ(queried.size(), 1);
+        EXPECT_EQ(queried.documents[0].updateTime, got.updateTime);
+    }
+    EXPECT_TRUE(products.errors.isEmpty());
+    EXPECT_TRUE(one.errors.isEmpty());
 }
 
 } // namespace

@@ -234,5 +234,53 @@ TEST_F(SqliteEngineTest, TheChangeLogStaysBoundedUnderLargeBatchesAndListenersSt
     EXPECT_TRUE(invoices.errors.isEmpty());
 }
 
+TEST_F(SqliteEngineTest, ListeningAgainStartsFromTheCurrentResultWhateverChangedMeanwhile)
+{
+    Database db(std::make_shared<SqliteEngine>(file()));
+    Database other(std::make_shared<SqliteEngine>(file())); // another connection, as another process
+    const QString shop = QStringLiteral("shops/s/invoices/");
+    WriteBatch setup = db.batch();
+    for (int i = 0; i < 5; ++i)
+        setup.set(db.document(shop + QString::number(i)), {{"n", qint64(i)}, {"kept", true}});
+    run(setup.commit());
+    const Query query = db.collection("shops/s/invoices")
+                            .where("kept", true)
+                            .orderBy("n", Direction::Descending);
+    const std::vector<std::pair<const char *, std::function<void()>>> meanwhile = {
+        {"nothing", [] {}},
+        {"added here", [&] { run(db.document(shop + "9").set({{"n", qint64(9)}, {"kept", true}})); }},
+        {"moved here", [&] { run(db.document(shop + "0").update({{"n", qint64(7)}})); }},
+        {"left the filter", [&] { run(db.document(shop + "1").update({{"kept", false}})); }},
+        {"deleted here", [&] { run(db.document(shop + "2").remove()); }},
+        {"added elsewhere",
+         [&] { run(other.document(shop + "8").set({{"n", qint64(8)}, {"kept", true}})); }},
+        {"changed elsewhere", [&] { run(other.document(shop + "3").update({{"n", qint64(-1)}})); }},
+    };
+    for (const auto &[what, change] : meanwhile) {
+        {
+            conformance::QueryRecorder first;
+            Subscription subscription = query.watch(first.onNext(), first.onError());
+            ASSERT_TRUE(first.waitForCount(1)) << what;
+        }
+        change();
+        conformance::QueryRecorder again;
+        Subscription subscription = query.watch(again.onNext(), again.onError());
+        ASSERT_TRUE(again.waitForCount(1)) << what;
+        const QuerySnapshot expected = run(query.get());
+        EXPECT_EQ(conformance::ids(again.last()), conformance::ids(expected)) << what;
+        ASSERT_EQ(again.last().changes.size(), expected.size()) << what;
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(again.last().changes[i].type, DocumentChange::Type::Added) << what;
+            EXPECT_TRUE(conformance::sameMap(expected.documents[i].data, again.last().documents[i].data))
+                << what;
+            EXPECT_EQ(again.last().documents[i].updateTime, expected.documents[i].updateTime) << what;
+        }
+        // And it goes on hearing commits.
+        run(db.document(shop + "1").update({{"kept", true}}));
+        ASSERT_TRUE(eventually([&] { return again.snapshots.size() == 2; })) << what;
+        EXPECT_EQ(conformance::ids(again.last()), conformance::ids(run(query.get()))) << what;
+    }
+}
+
 } // namespace
 } // namespace zelvanor::docdb::sqlite

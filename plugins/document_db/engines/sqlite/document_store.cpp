@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <mutex>
 #include <vector>
 #include <thread>
 
@@ -185,13 +184,22 @@ void DocumentStore::createSchema()
 
 std::optional<DocumentSnapshot> DocumentStore::read(const Path &document)
 {
+    const QString parent = document.parent().toString();
+    const QString id = document.lastSegment();
     StatementUse select(m_statements->selectDocument);
-    select->bind(1, document.parent().toString()).bind(2, document.lastSegment());
-    if (!select->step())
+    select->bind(1, parent).bind(2, id);
+    if (!select->step()) {
+        m_cache.forget(parent, id.toUtf8());
         return std::nullopt;
-    DocumentSnapshot snapshot{document, true, decodeDocument(select->columnBlobView(0)),
-                              Timestamp{select->columnInteger(1), qint32(select->columnInteger(2))}};
-    return snapshot;
+    }
+    const Timestamp updateTime{select->columnInteger(1), qint32(select->columnInteger(2))};
+    const QByteArray bytes = select->columnBlobView(0);
+    const QByteArray utf8Id = id.toUtf8();
+    if (const DocumentSnapshot *cached = m_cache.find(parent, utf8Id, bytes, updateTime))
+        return *cached;
+    std::vector<StoredDocument> rows;
+    rows.push_back({utf8Id, QByteArray(bytes.constData(), bytes.size()), updateTime});
+    return m_cache.decodeAndKeep(document.parent(), std::move(rows)).first();
 }
 
 DocumentSnapshot DocumentStore::get(const Path &document)
@@ -239,85 +247,32 @@ struct FieldTests
 
 } // namespace
 
-namespace {
-
-struct StoredRow
-{
-    QString id;
-    qsizetype offset;
-    qsizetype size;
-    Timestamp updateTime;
-};
-
-// Decoding is most of a big query's cost: large results are decoded on several threads.
-void decodeRows(const Path &collection, const QByteArray &bytes, const std::vector<StoredRow> &rows,
-                DocumentSnapshot *out)
-{
-    auto decodeRange = [&](size_t begin, size_t end) {
-        DocumentDecoder decoder;
-        for (size_t i = begin; i < end; ++i) {
-            const StoredRow &row = rows[i];
-            out[i] = DocumentSnapshot{collection.child(row.id), true,
-                                      decoder.decode(QByteArrayView(bytes).sliced(row.offset, row.size)),
-                                      row.updateTime};
-        }
-    };
-    constexpr size_t kRowsPerThread = 5000;
-    const size_t threads =
-        std::min<size_t>(std::max(1u, std::thread::hardware_concurrency() / 2), rows.size() / kRowsPerThread);
-    if (threads <= 1) {
-        decodeRange(0, rows.size());
-        return;
-    }
-    std::vector<std::thread> helpers;
-    std::exception_ptr failure;
-    std::mutex failureMutex;
-    const size_t chunk = (rows.size() + threads - 1) / threads;
-    for (size_t t = 1; t < threads; ++t) {
-        helpers.emplace_back([&, t] {
-            try {
-                decodeRange(t * chunk, std::min(rows.size(), (t + 1) * chunk));
-            } catch (...) {
-                std::lock_guard lock(failureMutex);
-                failure = std::current_exception();
-            }
-        });
-    }
-    try {
-        decodeRange(0, std::min(rows.size(), chunk));
-    } catch (...) {
-        std::lock_guard lock(failureMutex);
-        failure = std::current_exception();
-    }
-    for (std::thread &helper : helpers)
-        helper.join();
-    if (failure)
-        std::rethrow_exception(failure);
-}
-
-} // namespace
-
 QList<DocumentSnapshot> DocumentStore::query(const QuerySpec &query)
 {
     validateQuery(query);
     // Ordered fields are checked once decoded: most documents have them.
     const FieldTests tests(query, false);
-    QByteArray bytes;
-    std::vector<StoredRow> rows;
+    const QString parent = query.collection.toString();
+    QList<DocumentSnapshot> documents;
+    std::vector<StoredDocument> missing;
     {
         StatementUse select(m_statements->selectCollection);
-        select->bind(1, query.collection.toString());
+        select->bind(1, parent);
         while (select->step()) {
             const QByteArray data = select->columnBlobView(1);
             if (!tests.pass(data))
                 continue;
-            rows.push_back({select->columnText(0), bytes.size(), data.size(),
-                            Timestamp{select->columnInteger(2), qint32(select->columnInteger(3))}});
-            bytes.append(data);
+            const QByteArrayView id = select->columnTextView(0);
+            const Timestamp updateTime{select->columnInteger(2), qint32(select->columnInteger(3))};
+            if (const DocumentSnapshot *cached = m_cache.find(parent, id, data, updateTime))
+                documents.append(*cached);
+            else
+                missing.push_back({id.toByteArray(), QByteArray(data.constData(), data.size()),
+                                   updateTime});
         }
     }
-    QList<DocumentSnapshot> documents(qsizetype(rows.size()));
-    decodeRows(query.collection, bytes, rows, documents.data());
+    if (!missing.empty())
+        documents.append(m_cache.decodeAndKeep(query.collection, std::move(missing)));
     if (!query.orderBy.isEmpty()) {
         documents.removeIf([&](const DocumentSnapshot &document) {
             return !matchesQuery(query, document.data);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plugins/document_db/engines/sqlite/document_cache.h"
 #include "plugins/document_db/engines/sqlite/sqlite_connection.h"
 #include "plugins/document_db/query_spec.h"
 #include "plugins/document_db/snapshot.h"
@@ -45,6 +46,7 @@ public:
     void skipChanges();
 
     Connection &connection() { return m_connection; }
+    const DocumentCache &cache() const { return m_cache; }
 
 private:
     struct Statements;
@@ -59,6 +61,7 @@ private:
     QString m_file;
     Connection m_connection;
     std::unique_ptr<Statements> m_statements;
+    DocumentCache m_cache;
     Timestamp m_lastCommitTime;
     qint64 m_lastSeq = 0;
     qint64 m_dataVersion = -1;

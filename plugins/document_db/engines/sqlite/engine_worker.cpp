@@ -79,6 +79,7 @@ DocumentStore &EngineWorker::store()
 
 void EngineWorker::pollOtherProcesses()
 {
+    m_listeners.dropExpiredParked();
     try {
         if (m_store.othersCommitted())
             m_listeners.refresh(m_store);

@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <chrono>
 
 namespace zelvanor::docdb::sqlite {
 
@@ -15,6 +16,7 @@ struct ListenerRegistry::QueryState
     std::shared_ptr<QueryDelivery> delivery;
     QList<DocumentSnapshot> documents; // the current result, in order
     QHash<QString, DocumentSnapshot> members; // the same documents by id
+    std::chrono::steady_clock::time_point parkedAt;
 };
 
 struct ListenerRegistry::DocumentState
@@ -26,6 +28,32 @@ struct ListenerRegistry::DocumentState
 };
 
 namespace {
+
+constexpr size_t kParkedResults = 4;
+constexpr auto kParkedFor = std::chrono::seconds(60);
+
+bool sameValue(const Value &a, const Value &b)
+{
+    return a.kind() == b.kind() && Value::compare(a, b) == 0;
+}
+
+bool sameQuery(const QuerySpec &a, const QuerySpec &b)
+{
+    if (a.collection != b.collection || a.limit != b.limit || a.filters.size() != b.filters.size() ||
+        a.orderBy.size() != b.orderBy.size())
+        return false;
+    for (qsizetype i = 0; i < a.filters.size(); ++i) {
+        if (a.filters[i].field != b.filters[i].field ||
+            !sameValue(a.filters[i].value, b.filters[i].value))
+            return false;
+    }
+    for (qsizetype i = 0; i < a.orderBy.size(); ++i) {
+        if (a.orderBy[i].field != b.orderBy[i].field ||
+            a.orderBy[i].direction != b.orderBy[i].direction)
+            return false;
+    }
+    return true;
+}
 
 qsizetype insertionIndex(const QuerySpec &spec, const QList<DocumentSnapshot> &documents,
                          const DocumentSnapshot &document)
@@ -87,27 +115,56 @@ void ListenerRegistry::addQuery(quint64 id, QuerySpec query,
                                 std::shared_ptr<QueryDelivery> delivery, DocumentStore &store)
 {
     try {
-        Transaction read(store.connection(), Transaction::Kind::Read);
-        if (isEmpty())
-            store.skipChanges();
-        auto state = std::make_unique<QueryState>();
-        state->spec = std::move(query);
+        std::unique_ptr<QueryState> state = takeParked(query, store);
+        if (!state) {
+            Transaction read(store.connection(), Transaction::Kind::Read);
+            if (isEmpty())
+                store.skipChanges();
+            state = std::make_unique<QueryState>();
+            state->spec = std::move(query);
+            state->documents = store.query(state->spec);
+            read.commit();
+            state->members.reserve(state->documents.size());
+            for (const DocumentSnapshot &document : std::as_const(state->documents))
+                state->members.insert(document.id(), document);
+        }
         state->delivery = delivery;
-        state->documents = store.query(state->spec);
-        read.commit();
         QuerySnapshot snapshot{state->documents, {}};
         snapshot.changes.reserve(state->documents.size());
-        state->members.reserve(state->documents.size());
-        for (qsizetype i = 0; i < state->documents.size(); ++i) {
-            const DocumentSnapshot &document = state->documents[i];
-            state->members.insert(document.id(), document);
-            snapshot.changes.append({DocumentChange::Type::Added, document, -1, int(i)});
-        }
+        for (qsizetype i = 0; i < state->documents.size(); ++i)
+            snapshot.changes.append(
+                {DocumentChange::Type::Added, state->documents[i], -1, int(i)});
         QueryDelivery::deliver(state->delivery, std::move(snapshot));
         m_queries[id] = std::move(state);
     } catch (const DbError &error) {
         QueryDelivery::fail(delivery, error);
     }
+}
+
+std::unique_ptr<ListenerRegistry::QueryState>
+ListenerRegistry::takeParked(const QuerySpec &query, DocumentStore &store)
+{
+    auto find = [&] {
+        return std::find_if(m_parked.begin(), m_parked.end(),
+                            [&](const auto &parked) { return sameQuery(parked->spec, query); });
+    };
+    if (find() == m_parked.end())
+        return nullptr;
+    // Commits of other processes since the last look come in first (a failure drops it).
+    refresh(store);
+    const auto it = find();
+    if (it == m_parked.end())
+        return nullptr;
+    std::unique_ptr<QueryState> state = std::move(*it);
+    m_parked.erase(it);
+    return state;
+}
+
+void ListenerRegistry::dropExpiredParked()
+{
+    const auto now = std::chrono::steady_clock::now();
+    while (!m_parked.empty() && now - m_parked.front()->parkedAt > kParkedFor)
+        m_parked.pop_front();
 }
 
 void ListenerRegistry::addDocument(quint64 id, Path document,
@@ -132,12 +189,25 @@ void ListenerRegistry::addDocument(quint64 id, Path document,
 
 void ListenerRegistry::remove(quint64 id)
 {
-    m_queries.erase(id);
     m_documents.erase(id);
+    const auto it = m_queries.find(id);
+    if (it == m_queries.end())
+        return;
+    std::unique_ptr<QueryState> state = std::move(it->second);
+    m_queries.erase(it);
+    // A limited result is asked again on every change: not worth keeping current unseen.
+    if (state->spec.limit)
+        return;
+    state->delivery.reset();
+    state->parkedAt = std::chrono::steady_clock::now();
+    m_parked.push_back(std::move(state));
+    if (m_parked.size() > kParkedResults)
+        m_parked.pop_front();
 }
 
 void ListenerRegistry::refresh(DocumentStore &store)
 {
+    dropExpiredParked();
     if (isEmpty()) {
         store.skipChanges();
         return;
@@ -155,15 +225,19 @@ void ListenerRegistry::refresh(DocumentStore &store)
                 it = fetched.insert(key, store.get(path));
             return it.value();
         };
-        for (auto &[id, state] : m_queries) {
+        auto refreshOne = [&](QueryState &state) {
             QList<DocumentSnapshot> changed;
             for (const Path &path : changes.documents) {
-                if (path.isDirectChildOf(state->spec.collection))
+                if (path.isDirectChildOf(state.spec.collection))
                     changed.append(fetch(path));
             }
             if (changes.everything || !changed.isEmpty())
-                refreshQuery(*state, changed, store, changes.everything);
-        }
+                refreshQuery(state, changed, store, changes.everything);
+        };
+        for (auto &[id, state] : m_queries)
+            refreshOne(*state);
+        for (const auto &state : m_parked)
+            refreshOne(*state);
         for (auto &[id, state] : m_documents) {
             if (!changes.everything && !changes.documents.contains(state->path))
                 continue;
@@ -193,7 +267,8 @@ void ListenerRegistry::refreshQuery(QueryState &state, const QList<DocumentSnaps
         state.members.clear();
         for (const DocumentSnapshot &document : std::as_const(state.documents))
             state.members.insert(document.id(), document);
-        QueryDelivery::deliver(state.delivery, QuerySnapshot{state.documents, std::move(changes)});
+        if (state.delivery)
+            QueryDelivery::deliver(state.delivery, QuerySnapshot{state.documents, std::move(changes)});
         return;
     }
     QList<DocumentSnapshot> candidates = changed;
@@ -243,7 +318,7 @@ void ListenerRegistry::refreshQuery(QueryState &state, const QList<DocumentSnaps
                                          : DocumentChange::Type::Removed);
         changes.append({type, isIn ? document : previous, oldIndex, newIndex});
     }
-    if (!changes.isEmpty())
+    if (!changes.isEmpty() && state.delivery)
         QueryDelivery::deliver(state.delivery, QuerySnapshot{state.documents, std::move(changes)});
 }
 
@@ -255,6 +330,7 @@ void ListenerRegistry::failAll(const DbError &error)
         DocumentDelivery::fail(state->delivery, error);
     m_queries.clear();
     m_documents.clear();
+    m_parked.clear();
 }
 
 } // namespace zelvanor::docdb::sqlite

@@ -57,6 +57,12 @@ public:
         return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
     }
     QString columnText(int column) const;
+    // UTF-8, pointing into SQLite's buffer: valid until the next step or reset.
+    QByteArrayView columnTextView(int column) const
+    {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+        return QByteArrayView(text, sqlite3_column_bytes(m_statement, column));
+    }
     // Points into SQLite's buffer: valid until the next step or reset.
     QByteArray columnBlobView(int column) const;
 

@@ -1,0 +1,125 @@
+#include "plugins/document_db/engines/sqlite/document_cache.h"
+
+#include "plugins/document_db/engines/sqlite/value_codec.h"
+
+#include <algorithm>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+namespace zelvanor::docdb::sqlite {
+
+namespace {
+
+// Decodes rows [begin, end) into `out`, with one decoder for the texts they repeat.
+void decodeRange(const Path &collection, const std::vector<StoredDocument> &rows, size_t begin,
+                 size_t end, DocumentSnapshot *out)
+{
+    DocumentDecoder decoder;
+    for (size_t i = begin; i < end; ++i) {
+        const StoredDocument &row = rows[i];
+        out[i] = DocumentSnapshot{collection.child(QString::fromUtf8(row.id)), true,
+                                  decoder.decode(row.bytes), row.updateTime};
+    }
+}
+
+// Large reads are decoded on several threads.
+void decodeRows(const Path &collection, const std::vector<StoredDocument> &rows,
+                DocumentSnapshot *out)
+{
+    constexpr size_t kRowsPerThread = 5000;
+    const size_t threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency() / 2),
+                                            rows.size() / kRowsPerThread);
+    if (threads <= 1) {
+        decodeRange(collection, rows, 0, rows.size(), out);
+        return;
+    }
+    std::vector<std::thread> helpers;
+    std::exception_ptr failure;
+    std::mutex failureMutex;
+    const size_t chunk = (rows.size() + threads - 1) / threads;
+    auto work = [&](size_t t) {
+        try {
+            decodeRange(collection, rows, t * chunk, std::min(rows.size(), (t + 1) * chunk), out);
+        } catch (...) {
+            std::lock_guard lock(failureMutex);
+            failure = std::current_exception();
+        }
+    };
+    for (size_t t = 1; t < threads; ++t)
+        helpers.emplace_back(work, t);
+    work(0);
+    for (std::thread &helper : helpers)
+        helper.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+} // namespace
+
+const DocumentSnapshot *DocumentCache::find(const QString &parent, QByteArrayView id,
+                                            QByteArrayView bytes,
+                                            const Timestamp &updateTime) const
+{
+    const auto collection = m_collections.constFind(parent);
+    if (collection == m_collections.cend())
+        return nullptr;
+    const auto entry = collection->constFind(QByteArray::fromRawData(id.data(), id.size()));
+    if (entry == collection->cend() || entry->snapshot.updateTime != updateTime ||
+        QByteArrayView(entry->bytes) != bytes)
+        return nullptr;
+    return &entry->snapshot;
+}
+
+QList<DocumentSnapshot> DocumentCache::decodeAndKeep(const Path &collection,
+                                                     std::vector<StoredDocument> rows)
+{
+    QList<DocumentSnapshot> documents(qsizetype(rows.size()));
+    decodeRows(collection, rows, documents.data());
+    const QString parent = collection.toString();
+    for (size_t i = 0; i < rows.size(); ++i)
+        keep(parent, std::move(rows[i]), documents[qsizetype(i)]);
+    return documents;
+}
+
+void DocumentCache::keep(const QString &parent, StoredDocument row,
+                         const DocumentSnapshot &snapshot)
+{
+    if (m_bytes + row.bytes.size() > m_capacity)
+        clear(); // starting over keeps the latest reads, which are the likeliest to come back
+    if (row.bytes.size() > m_capacity)
+        return;
+    QHash<QByteArray, Entry> &documents = m_collections[parent];
+    auto it = documents.find(row.id);
+    if (it == documents.end()) {
+        it = documents.insert(std::move(row.id), Entry{});
+        ++m_count;
+    } else {
+        m_bytes -= it->bytes.size();
+    }
+    m_bytes += row.bytes.size();
+    it->bytes = std::move(row.bytes);
+    it->snapshot = snapshot;
+}
+
+void DocumentCache::forget(const QString &parent, QByteArrayView id)
+{
+    const auto collection = m_collections.find(parent);
+    if (collection == m_collections.end())
+        return;
+    const auto entry = collection->find(QByteArray::fromRawData(id.data(), id.size()));
+    if (entry == collection->end())
+        return;
+    m_bytes -= entry->bytes.size();
+    --m_count;
+    collection->erase(entry);
+}
+
+void DocumentCache::clear()
+{
+    m_collections.clear();
+    m_bytes = 0;
+    m_count = 0;
+}
+
+} // namespace zelvanor::docdb::sqlite
