@@ -6,6 +6,7 @@
 #include "app/screens/shell/shell_drawer.h"
 #include "app/screens/shell/sidebar.h"
 #include "app/screens/shell/top_bar.h"
+#include "app/services/chat_service.h"
 
 #include <QHBoxLayout>
 #include <QStackedWidget>
@@ -18,7 +19,7 @@ AppShell::AppShell(const AppUser &user, const Store &store, QWidget *parent,
                    SectionBuilder builder)
     : QWidget(parent), m_builder(std::move(builder)), m_glow(new BackgroundGlow(this))
 {
-    setObjectName(QStringLiteral("appShell"));
+    setObjectName(QStringLiteral("shell"));
     m_context = SectionContext{store.id,  user, store, user.role != AppRole::employee,
                                onNavigate(), &m_inventoryFocus, &m_debtsFocus};
     const bool management = m_context.isManager;
@@ -36,6 +37,8 @@ AppShell::AppShell(const AppUser &user, const Store &store, QWidget *parent,
 
     // Right to left: the first item stands at the right edge.
     auto *row = new QHBoxLayout(this);
+    // The shell takes any width it is given; below 700 pixels it drops the sidebar itself.
+    row->setSizeConstraint(QLayout::SetNoConstraint);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addWidget(m_sidebar);
@@ -53,6 +56,12 @@ AppShell::AppShell(const AppUser &user, const Store &store, QWidget *parent,
     m_pages->stack()->addWidget(m_unknownPage);
     m_glow->lower();
     showCurrent(false);
+
+    // Asked as the shop; 0 until the first count arrives.
+    m_unreadCount = ChatService(store.id).watchUnreadCount(false, [this](int count) {
+        m_sidebar->setUnreadCount(count);
+        m_drawer->sidebar()->setUnreadCount(count);
+    });
 }
 
 AppShell::~AppShell()
@@ -109,6 +118,11 @@ void AppShell::showCurrent(bool animate)
     if (animate && key != m_shownKey)
         m_pages->playTransition();
     m_shownKey = key;
+}
+
+QSize AppShell::minimumSizeHint() const
+{
+    return {320, 400};
 }
 
 void AppShell::paintEvent(QPaintEvent *)

@@ -50,6 +50,8 @@ public:
     ShellDrawer *drawer() const { return m_drawer; }
     TopBar *topBar() const { return m_topBar; }
 
+    QSize minimumSizeHint() const override;
+
 signals:
     // A section's slot was filled (with its screen or an empty area).
     void sectionBuilt(const QString &key);

@@ -35,7 +35,7 @@ BackgroundGlow::BackgroundGlow(QWidget *parent) : QWidget(parent)
     m_glow.setDuration(20000);
     m_glow.setLoopCount(-1);
     // Forth and back: the curve rises over the first half and falls over the second.
-    QEasingCurve pingPong(QEasingCurve::Custom);
+    QEasingCurve pingPong;
     pingPong.setCustomType([](qreal t) {
         const qreal half = t < 0.5 ? t * 2 : (1 - t) * 2;
         return QEasingCurve(QEasingCurve::InOutSine).valueForProgress(half);
@@ -46,7 +46,9 @@ BackgroundGlow::BackgroundGlow(QWidget *parent) : QWidget(parent)
 
 void BackgroundGlow::showEvent(QShowEvent *)
 {
-    if (m_glow.state() != QAbstractAnimation::Running)
+    if (m_glow.state() == QAbstractAnimation::Paused)
+        m_glow.resume();
+    else if (m_glow.state() == QAbstractAnimation::Stopped)
         m_glow.start();
 }
 

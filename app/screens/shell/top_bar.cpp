@@ -1,7 +1,10 @@
 #include "app/screens/shell/top_bar.h"
 
+#include "app/screens/shell/global_search.h"
 #include "app/screens/shell/icon_button.h"
+#include "app/screens/shell/notifications_panel.h"
 #include "app/services/auth_service.h"
+#include "app/services/store_data_service.h"
 #include "app/theme/app_theme.h"
 
 #include <QHBoxLayout>
@@ -53,22 +56,17 @@ TopBar::TopBar(const AppUser &user, const QString &storeId, std::function<void()
                OnNavigate onNavigate, QWidget *parent)
     : QWidget(parent), m_user(user), m_storeId(storeId), m_onNavigate(std::move(onNavigate)),
       m_title(new QLabel(this)), m_menu(new IconButton(QStringLiteral("menu"), 40, this)),
-      m_signOut(new IconButton(QStringLiteral("logout"), 40, this))
+      m_signOut(new IconButton(QStringLiteral("logout"), 40, this)),
+      m_bell(new IconButton(QStringLiteral("bell"), 40, this)),
+      m_search(new GlobalSearch(storeId, user.role, m_onNavigate, this))
 {
     setObjectName(QStringLiteral("topBar"));
     setFixedHeight(68);
     m_menu->setObjectName(QStringLiteral("menuButton"));
     m_signOut->setObjectName(QStringLiteral("signOutButton"));
-    connect(m_signOut, &QAbstractButton::clicked, this, [] {
-        // No confirmation: the sign-in state takes the user back to the sign-in page.
-        [](AuthService auth) -> QCoro::Task<> {
-            try {
-                co_await auth.logout();
-            } catch (...) {
-                // Nothing to report; the user stays where he is.
-            }
-        }(AuthService());
-    });
+    m_bell->setObjectName(QStringLiteral("bellButton"));
+    connect(m_bell, &QAbstractButton::clicked, this, [this] { toggleNotifs(); });
+    connect(m_signOut, &QAbstractButton::clicked, this, [this] { signOut(); });
     m_title->setObjectName(QStringLiteral("topBarTitle"));
     QFont titleFont = m_title->font();
     titleFont.setPixelSize(20);
@@ -87,6 +85,8 @@ TopBar::TopBar(const AppUser &user, const QString &storeId, std::function<void()
     row->addWidget(m_menu);
     row->addWidget(m_title);
     row->addStretch(1);
+    row->addWidget(m_search);
+    row->addWidget(m_bell);
     auto *separator = new QWidget(this);
     separator->setFixedSize(1, 28);
     separator->setAutoFillBackground(true);
@@ -96,9 +96,64 @@ TopBar::TopBar(const AppUser &user, const QString &storeId, std::function<void()
     row->addWidget(separator);
     row->addWidget(buildInitialTile());
     row->addWidget(m_signOut);
+
+    StoreDataService service(storeId);
+    m_products = service.watchProducts([this](const QList<Product> &products) {
+        m_state.setProducts(products);
+        refreshNotifications();
+    });
+    m_backups = service.watchBackups([this](const QList<BackupRecord> &backups) {
+        m_state.setBackups(backups);
+        refreshNotifications();
+    });
 }
 
-TopBar::~TopBar() = default;
+TopBar::~TopBar()
+{
+    delete m_panel;
+}
+
+NotificationsPanel *TopBar::panel() const
+{
+    return m_panel;
+}
+
+void TopBar::toggleNotifs()
+{
+    m_state.toggleNotifs();
+    if (!m_state.panelOpen()) {
+        delete m_panel;
+    } else {
+        m_panel = new NotificationsPanel(m_bell, window());
+    }
+    refreshNotifications();
+}
+
+void TopBar::refreshNotifications()
+{
+    m_bell->setBadgeCount(m_state.badgeCount());
+    if (m_panel)
+        m_panel->show(m_state.notifs());
+}
+
+void TopBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_panel)
+        m_panel->place();
+}
+
+void TopBar::signOut()
+{
+    // No confirmation: the sign-in state takes the user back to the sign-in page.
+    [](AuthService auth) -> QCoro::Task<> {
+        try {
+            co_await auth.logout();
+        } catch (...) {
+            // Nothing to report; the user stays where he is.
+        }
+    }(AuthService());
+}
 
 QWidget *TopBar::buildInitialTile()
 {

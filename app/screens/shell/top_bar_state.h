@@ -35,6 +35,9 @@ public:
 
     QList<TopBarNotification> notifs(const QDateTime &now = QDateTime::currentDateTime()) const;
     int unseenCount() const;
+    // What the bell shows: nothing while the panel is open, so arrivals meanwhile raise the
+    // badge once it is closed.
+    int badgeCount() const { return m_panelOpen ? 0 : unseenCount(); }
     bool panelOpen() const { return m_panelOpen; }
     // The bell: opening marks every current notification seen; a second tap closes.
     void toggleNotifs();

@@ -3,6 +3,8 @@
 #include "app/screens/shell/shell_drawer.h"
 #include "app/screens/shell/sidebar.h"
 #include "app/screens/shell/top_bar.h"
+#include "app/services/chat_service.h"
+#include "tests/app/screens/shell/shell_backend.h"
 
 #include <QAbstractButton>
 #include <QImage>
@@ -12,27 +14,8 @@
 
 #include <gtest/gtest.h>
 
-namespace zelvanor {
+namespace zelvanor::testing {
 namespace {
-
-AppUser shopUser(AppRole role)
-{
-    AppUser user;
-    user.id = QStringLiteral("u1");
-    user.username = QStringLiteral("ali");
-    user.role = role;
-    user.storeId = QStringLiteral("s1");
-    user.fullName = QStringLiteral("علي حسن");
-    return user;
-}
-
-Store shop()
-{
-    Store store;
-    store.id = QStringLiteral("s1");
-    store.storeName = QStringLiteral("محل النور");
-    return store;
-}
 
 // A section screen that listens to its focus holder from its creation on, as the inventory
 // and debts screens do, and counts what it was asked to reveal.
@@ -61,11 +44,15 @@ AppShell::SectionBuilder probes()
     };
 }
 
-class AppShellTest : public ::testing::TestWithParam<AppRole>
+class AppShellTest : public ShellBackendTest
 {
 };
 
-TEST_P(AppShellTest, PrebuildsEveryPageOneAtATimeInKeyOrder)
+class AppShellRoleTest : public ShellBackendTest, public ::testing::WithParamInterface<AppRole>
+{
+};
+
+TEST_P(AppShellRoleTest, PrebuildsEveryPageOneAtATimeInKeyOrder)
 {
     AppShell shell(shopUser(GetParam()), shop());
     QStringList order;
@@ -84,10 +71,10 @@ TEST_P(AppShellTest, PrebuildsEveryPageOneAtATimeInKeyOrder)
     EXPECT_EQ(shell.currentPage()->objectName(), QStringLiteral("section_dashboard"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Roles, AppShellTest,
+INSTANTIATE_TEST_SUITE_P(Roles, AppShellRoleTest,
                          ::testing::Values(AppRole::manager, AppRole::employee));
 
-TEST(AppShell, ASectionOpenedBeforeItsTurnIsNotBuiltTwice)
+TEST_F(AppShellTest, ASectionOpenedBeforeItsTurnIsNotBuiltTwice)
 {
     int reportsBuilt = 0;
     AppShell shell(shopUser(AppRole::manager), shop(), nullptr,
@@ -105,7 +92,7 @@ TEST(AppShell, ASectionOpenedBeforeItsTurnIsNotBuiltTwice)
     EXPECT_EQ(shell.screenFor(SectionKey::reports), reports);
 }
 
-TEST(AppShell, EmployeeCanStillReachManagementSectionsThroughNavigation)
+TEST_F(AppShellTest, EmployeeCanStillReachManagementSectionsThroughNavigation)
 {
     AppShell shell(shopUser(AppRole::employee), shop());
     for (const QString &key : {SectionKey::reports, SectionKey::expenses, SectionKey::salesHistory}) {
@@ -117,7 +104,7 @@ TEST(AppShell, EmployeeCanStillReachManagementSectionsThroughNavigation)
     }
 }
 
-TEST(AppShell, FocusBeforeTheInventoryExistsStaysInTheHolderUnacted)
+TEST_F(AppShellTest, FocusBeforeTheInventoryExistsStaysInTheHolderUnacted)
 {
     AppShell shell(shopUser(AppRole::manager), shop(), nullptr, probes());
     shell.navigateTo(SectionKey::inventory, QStringLiteral("p1"));
@@ -134,7 +121,7 @@ TEST(AppShell, FocusBeforeTheInventoryExistsStaysInTheHolderUnacted)
     EXPECT_FALSE(shell.debtsFocus().value());
 }
 
-TEST(AppShell, FocusGoesOnlyWithInventoryOrDebts)
+TEST_F(AppShellTest, FocusGoesOnlyWithInventoryOrDebts)
 {
     AppShell shell(shopUser(AppRole::manager), shop(), nullptr, probes());
     shell.navigateTo(SectionKey::debts); // built and listening now
@@ -147,7 +134,7 @@ TEST(AppShell, FocusGoesOnlyWithInventoryOrDebts)
     EXPECT_EQ(debts->revealed, QStringList{QStringLiteral("c1")});
 }
 
-TEST(AppShell, UnknownSectionShowsAnEmptyAreaAndNoTitle)
+TEST_F(AppShellTest, UnknownSectionShowsAnEmptyAreaAndNoTitle)
 {
     AppShell shell(shopUser(AppRole::manager), shop());
     shell.navigateTo(QStringLiteral("nowhere"));
@@ -156,7 +143,7 @@ TEST(AppShell, UnknownSectionShowsAnEmptyAreaAndNoTitle)
     EXPECT_FALSE(shell.sidebar()->selectionBarRect());
 }
 
-TEST(AppShell, WidthDecidesBetweenDrawerAndSidebarWithoutLosingState)
+TEST_F(AppShellTest, WidthDecidesBetweenDrawerAndSidebarWithoutLosingState)
 {
     AppShell shell(shopUser(AppRole::manager), shop());
     shell.resize(699, 600);
@@ -176,7 +163,7 @@ TEST(AppShell, WidthDecidesBetweenDrawerAndSidebarWithoutLosingState)
     EXPECT_EQ(shell.sidebar()->current(), SectionKey::debts);
 }
 
-TEST(AppShell, CompactMenuOpensTheDrawerAndAChoiceClosesIt)
+TEST_F(AppShellTest, CompactMenuOpensTheDrawerAndAChoiceClosesIt)
 {
     AppShell shell(shopUser(AppRole::manager), shop());
     shell.resize(500, 700);
@@ -196,7 +183,7 @@ TEST(AppShell, CompactMenuOpensTheDrawerAndAChoiceClosesIt)
     EXPECT_FALSE(shell.drawer()->isOpen());
 }
 
-TEST(AppShell, WideMenuCollapsesTheSidebarAndTheDrawerStaysExpanded)
+TEST_F(AppShellTest, WideMenuCollapsesTheSidebarAndTheDrawerStaysExpanded)
 {
     AppShell shell(shopUser(AppRole::manager), shop());
     shell.resize(1000, 700);
@@ -215,7 +202,7 @@ TEST(AppShell, WideMenuCollapsesTheSidebarAndTheDrawerStaysExpanded)
     EXPECT_TRUE(shell.sidebar()->collapsed()); // the flag kept its value
 }
 
-TEST(AppShell, SidebarClickNavigatesAndMovesTheBar)
+TEST_F(AppShellTest, SidebarClickNavigatesAndMovesTheBar)
 {
     AppShell shell(shopUser(AppRole::manager), shop());
     shell.resize(1000, 700);
@@ -242,7 +229,7 @@ bool redAt(Sidebar &sidebar, const QPointF &point)
     return colour.red() > 200 && colour.green() < 160;
 }
 
-TEST(AppShell, UnreadBadgeIsACircleUpToNineAndAPillFromTen)
+TEST_F(AppShellTest, UnreadBadgeIsACircleUpToNineAndAPillFromTen)
 {
     for (bool collapsed : {false, true}) {
         Sidebar sidebar(true, QStringLiteral("محل"), {});
@@ -268,11 +255,25 @@ TEST(AppShell, UnreadBadgeIsACircleUpToNineAndAPillFromTen)
     }
 }
 
-TEST(AppShell, TopBarInitial)
+TEST_F(AppShellTest, MessagesBadgeFollowsTheShopsUnreadCount)
+{
+    const ChatService chat(QStringLiteral("s1"));
+    for (int i = 0; i < 12; ++i)
+        run(chat.sendMessage(true, QStringLiteral("الإدارة"), QStringLiteral("هلا")));
+    run(chat.sendMessage(false, QStringLiteral("علي"), QStringLiteral("أهلين"))); // his own
+    AppShell shell(shopUser(AppRole::manager), shop());
+    EXPECT_EQ(shell.sidebar()->unreadCount(), 0); // until the first count arrives
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shell.sidebar()->unreadCount() == 12; }, 5000));
+    EXPECT_EQ(shell.drawer()->sidebar()->unreadCount(), 12);
+    run(chat.markReadByStore());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shell.sidebar()->unreadCount() == 0; }, 5000));
+}
+
+TEST_F(AppShellTest, TopBarInitial)
 {
     EXPECT_EQ(TopBar::initialOf(QStringLiteral("علي")), QStringLiteral("ع"));
     EXPECT_EQ(TopBar::initialOf(QString()), QStringLiteral("؟"));
 }
 
 } // namespace
-} // namespace zelvanor
+} // namespace zelvanor::testing

@@ -89,9 +89,11 @@ TEST(TopBarState, OpeningThePanelMarksWhatItShowsSeen)
     state.setProducts({product("a", "A", 1), product("n", "N", 0)});
     EXPECT_EQ(state.notifs(kNow).size(), 3);
     EXPECT_EQ(state.unseenCount(), 1);
+    EXPECT_EQ(state.badgeCount(), 0);
     state.toggleNotifs();
     EXPECT_FALSE(state.panelOpen());
     EXPECT_EQ(state.unseenCount(), 1);
+    EXPECT_EQ(state.badgeCount(), 1);
     state.toggleNotifs();
     EXPECT_EQ(state.unseenCount(), 0);
     state.toggleNotifs();
