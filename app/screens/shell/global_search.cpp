@@ -89,6 +89,8 @@ GlobalSearch::GlobalSearch(const QString &storeId, AppRole role, OnNavigate onNa
     setObjectName(QStringLiteral("globalSearch"));
     const AppPalette &palette = AppTheme::of(parent);
     setFixedWidth(230);
+    // Only a click focuses the field, so the pop-up never opens by itself at start.
+    setFocusPolicy(Qt::ClickFocus);
     setMinimumHeight(40);
     setPlaceholderText(QStringLiteral("بحث سريع..."));
     addAction(shellIcon(QStringLiteral("search"), palette.textSecondary, 16),
@@ -233,7 +235,8 @@ void SearchResultsPopup::rebuild(const GlobalSearchState &state)
                     [f = m_field] { f->goTo(SectionKey::employees); });
     }
     rows->addStretch(1);
-    const int content = m_body->sizeHint().height() + 12;
+    rows->activate();
+    const int content = rows->totalSizeHint().height() + 16;
     setFixedHeight(std::min(content, kMaxHeight));
     place();
     show();
