@@ -122,7 +122,8 @@ void AppShell::showCurrent(bool animate)
 
 QSize AppShell::minimumSizeHint() const
 {
-    return {320, 400};
+    // The top bar's buttons beside the narrowest search field.
+    return {360, 400};
 }
 
 void AppShell::paintEvent(QPaintEvent *)

@@ -88,7 +88,10 @@ GlobalSearch::GlobalSearch(const QString &storeId, AppRole role, OnNavigate onNa
 {
     setObjectName(QStringLiteral("globalSearch"));
     const AppPalette &palette = AppTheme::of(parent);
-    setFixedWidth(230);
+    // 230 pixels where there is room; a narrow window takes from the field before the bar's
+    // buttons overlap.
+    setMinimumWidth(kMinWidth);
+    setMaximumWidth(kWidth);
     // Only a click focuses the field, so the pop-up never opens by itself at start.
     setFocusPolicy(Qt::ClickFocus);
     setMinimumHeight(40);
@@ -121,6 +124,11 @@ GlobalSearch::GlobalSearch(const QString &storeId, AppRole role, OnNavigate onNa
             refreshOverlay();
         });
     }
+}
+
+QSize GlobalSearch::sizeHint() const
+{
+    return {kWidth, QLineEdit::sizeHint().height()};
 }
 
 GlobalSearch::~GlobalSearch()
@@ -191,7 +199,7 @@ SearchResultsPopup::SearchResultsPopup(GlobalSearch *field, QWidget *window)
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setStyleSheet(QStringLiteral("background: transparent;"));
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     layout->addWidget(m_scroll);
 }
 
@@ -205,15 +213,30 @@ void SearchResultsPopup::rebuild(const GlobalSearchState &state)
     auto *rows = new QVBoxLayout(m_body);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(2);
-    m_scroll->setWidget(m_body);
     if (state.normalizedQuery().isEmpty()) {
+        m_scroll->setWidget(m_body);
         hide(); // an empty query draws nothing
         return;
     }
+    addRows(state);
+    rows->addStretch(1);
+    // Filled before it goes in: a body added to a shown scroll area stays hidden until shown,
+    // and a hidden body measures nothing.
+    m_scroll->setWidget(m_body);
+    m_body->show();
+    const int content = m_body->sizeHint().height() + 2 * kPadding + 2; // and the border
+    setFixedHeight(std::min(content, kMaxHeight));
+    place();
+    show();
+    raise();
+}
+
+void SearchResultsPopup::addRows(const GlobalSearchState &state)
+{
     if (!state.hasMatches()) {
         auto *none = sectionLabel(QStringLiteral("ما أكو نتائج"), m_body);
         none->setContentsMargins(10, 10, 10, 10);
-        rows->addWidget(none);
+        m_body->layout()->addWidget(none);
         m_texts << none->text();
     }
     if (const auto products = state.matchedProducts(); !products.isEmpty()) {
@@ -234,13 +257,6 @@ void SearchResultsPopup::rebuild(const GlobalSearchState &state)
             addTile(QStringLiteral("badge"), u.fullName, u.username,
                     [f = m_field] { f->goTo(SectionKey::employees); });
     }
-    rows->addStretch(1);
-    rows->activate();
-    const int content = rows->totalSizeHint().height() + 16;
-    setFixedHeight(std::min(content, kMaxHeight));
-    place();
-    show();
-    raise();
 }
 
 void SearchResultsPopup::addSection(const QString &label)

@@ -21,9 +21,14 @@ class GlobalSearch : public QLineEdit
 {
     Q_OBJECT
 public:
+    static constexpr int kWidth = 230;
+    static constexpr int kMinWidth = 64;
+
     GlobalSearch(const QString &storeId, AppRole role, OnNavigate onNavigate,
                  QWidget *parent = nullptr);
     ~GlobalSearch() override;
+
+    QSize sizeHint() const override;
 
     const GlobalSearchState &state() const { return m_state; }
     // The open pop-up, or nullptr.
@@ -59,6 +64,7 @@ class SearchResultsPopup : public QFrame
 public:
     static constexpr int kWidth = 260;
     static constexpr int kMaxHeight = 320;
+    static constexpr int kPadding = 6;
 
     SearchResultsPopup(GlobalSearch *field, QWidget *window);
 
@@ -68,6 +74,7 @@ public:
     QStringList rowTexts() const { return m_texts; }
 
 private:
+    void addRows(const GlobalSearchState &state);
     void addSection(const QString &label);
     void addTile(const QString &icon, const QString &title, const QString &detail,
                  std::function<void()> onTap);

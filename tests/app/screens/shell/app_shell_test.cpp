@@ -183,6 +183,33 @@ TEST_F(AppShellTest, CompactMenuOpensTheDrawerAndAChoiceClosesIt)
     EXPECT_FALSE(shell.drawer()->isOpen());
 }
 
+// However narrow the window, the bar keeps its controls on screen: the menu button is the
+// only way to the drawer there.
+TEST_F(AppShellTest, NarrowWindowKeepsEveryTopBarControlInside)
+{
+    AppShell shell(shopUser(AppRole::manager), shop());
+    shell.setLayoutDirection(Qt::RightToLeft);
+    shell.show();
+    for (const QString &key : SectionKey::all()) // every screen built, as a while after start
+        shell.navigateTo(key);
+    shell.navigateTo(SectionKey::sales);
+    for (int width : {360, 420, 699, 1000}) {
+        shell.resize(width, 700);
+        QCoreApplication::processEvents();
+        QList<QRect> taken;
+        for (const char *name :
+             {"menuButton", "globalSearch", "bellButton", "userInitial", "signOutButton"}) {
+            auto *control = shell.topBar()->findChild<QWidget *>(QString::fromLatin1(name));
+            ASSERT_NE(control, nullptr) << name;
+            const QRect inShell(control->mapTo(&shell, QPoint(0, 0)), control->size());
+            EXPECT_TRUE(shell.rect().contains(inShell)) << name << " at width " << width;
+            for (const QRect &other : taken)
+                EXPECT_FALSE(inShell.intersects(other)) << name << " covers another at " << width;
+            taken << inShell;
+        }
+    }
+}
+
 TEST_F(AppShellTest, WideMenuCollapsesTheSidebarAndTheDrawerStaysExpanded)
 {
     AppShell shell(shopUser(AppRole::manager), shop());

@@ -66,6 +66,28 @@ TEST_F(GlobalSearchTest, ManagerSeesEveryGroupInOrder)
     EXPECT_EQ(h.rows(), (QStringList{QStringLiteral("عملاء:"), QStringLiteral("Omar | دين 2500")}));
 }
 
+// Each key typed rebuilds the open pop-up; the rows of the last rebuild must show and fit.
+TEST_F(GlobalSearchTest, RebuiltPopupShowsEveryRowInsideIt)
+{
+    Harness h(AppRole::manager);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&h.window));
+    type(h.field, QStringLiteral("tea"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.rows().size() == 4; }, 5000));
+    SearchResultsPopup *popup = h.field->popup();
+    ASSERT_TRUE(popup->isVisible());
+    const QList<QAbstractButton *> tiles = popup->findChildren<QAbstractButton *>(QStringLiteral("result"));
+    int shown = 0;
+    for (QAbstractButton *tile : tiles) {
+        if (tile->isHidden() || tile->parentWidget()->isHidden())
+            continue; // an earlier rebuild's rows, waiting to be deleted
+        ++shown;
+        EXPECT_TRUE(tile->isVisible());
+        const QRect inPopup(tile->mapTo(popup, QPoint(0, 0)), tile->size());
+        EXPECT_TRUE(popup->rect().contains(inPopup)) << inPopup.y() << " " << popup->height();
+    }
+    EXPECT_EQ(shown, 2);
+}
+
 TEST_F(GlobalSearchTest, EmployeeNeverSeesTheEmployeesGroup)
 {
     Harness h(AppRole::employee);
