@@ -1,6 +1,7 @@
 #include "app/screens/login_screen.h"
 
 #include "app/models/auth_failure.h"
+#include "app/screens/session_page.h"
 #include "app/screens/shell/shell_icons.h"
 #include "app/services/auth_service.h"
 #include "app/theme/app_theme.h"
@@ -9,7 +10,6 @@
 #include "app/widgets/whatsapp_link.h"
 
 #include <QAction>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,20 +25,6 @@ namespace {
 
 constexpr int kFormWidth = 380;
 constexpr int kBlobSide = 380;
-
-QLabel *textLabel(const QString &text, qreal pixels, QFont::Weight weight, const QColor &colour,
-                  QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QFont f = label->font();
-    f.setPixelSize(qRound(pixels));
-    f.setWeight(weight);
-    label->setFont(f);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour);
-    label->setPalette(p);
-    return label;
-}
 
 // The soft violet circle drifting behind the page's top-right corner.
 class GradientBlob : public QWidget
@@ -100,13 +86,13 @@ class LoginField : public QWidget
 public:
     LoginField(const QString &label, const QString &hint, const QString &icon, QWidget *parent)
         : QWidget(parent), m_icon(icon), m_edit(new QLineEdit(this)),
-          m_error(textLabel({}, 12, QFont::Medium, AppTheme::of(parent).danger, this))
+          m_error(sessionText({}, 12, QFont::Medium, AppTheme::of(parent).danger, this))
     {
         const AppPalette &palette = AppTheme::of(parent);
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(6);
-        layout->addWidget(textLabel(label, 13, QFont::DemiBold, palette.textSecondary, this));
+        layout->addWidget(sessionText(label, 13, QFont::DemiBold, palette.textSecondary, this));
         // User names and passwords are typed left to right, kept at the right edge.
         m_edit->setLayoutDirection(Qt::LeftToRight);
         m_edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -191,12 +177,8 @@ private:
 
 LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("loginPage"));
-    setAutoFillBackground(true);
+    setUpSessionPage(this, QStringLiteral("loginPage"));
     const AppPalette &palette = AppTheme::of(this);
-    QPalette background = this->palette();
-    background.setColor(QPalette::Window, palette.background);
-    setPalette(background);
 
     m_blob = new GradientBlob(palette.accent, this);
     m_shake.setDuration(400);
@@ -207,9 +189,7 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent)
     });
     connect(&m_shake, &QVariantAnimation::finished, this, [this] { m_fields->setOffset(0); });
 
-    auto *page = new QGridLayout(this);
-    page->setContentsMargins(20, 20, 20, 20);
-    page->addWidget(buildForm(), 0, 0, Qt::AlignCenter);
+    centreSessionColumn(this, buildForm(), 20);
     new RiseIn(m_form, 0, 400);
     refresh();
 }
@@ -226,11 +206,11 @@ QWidget *LoginScreen::buildForm()
     column->setSpacing(0);
     column->addWidget(buildLogo(m_form), 0, Qt::AlignHCenter);
     column->addSpacing(26);
-    auto *title = textLabel(QStringLiteral("دخول أصحاب المحلات والموظفين"), 22, QFont::ExtraBold,
+    auto *title = sessionText(QStringLiteral("دخول أصحاب المحلات والموظفين"), 22, QFont::ExtraBold,
                             palette.textPrimary, m_form);
     column->addWidget(title);
     column->addSpacing(6);
-    column->addWidget(textLabel(QStringLiteral("أدخل اليوزر وكلمة المرور الخاصة فيك"), 13.5,
+    column->addWidget(sessionText(QStringLiteral("أدخل اليوزر وكلمة المرور الخاصة فيك"), 13.5,
                                 QFont::Normal, palette.textSecondary, m_form));
     column->addSpacing(24);
 
@@ -256,7 +236,7 @@ QWidget *LoginScreen::buildForm()
     m_fields = new ShakeBox(fields, m_form);
     column->addWidget(m_fields);
 
-    m_formError = textLabel({}, 13, QFont::DemiBold, palette.danger, m_form);
+    m_formError = sessionText({}, 13, QFont::DemiBold, palette.danger, m_form);
     m_formError->setObjectName(QStringLiteral("formError"));
     m_formError->setWordWrap(true);
     column->addSpacing(12);
@@ -265,15 +245,7 @@ QWidget *LoginScreen::buildForm()
 
     m_submit = new QPushButton(m_form);
     m_submit->setObjectName(QStringLiteral("signInButton"));
-    m_submit->setMinimumHeight(52);
-    m_submit->setCursor(Qt::PointingHandCursor);
-    m_submit->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
-                                           " border-radius: 14px; font-size: 15px; font-weight: 800; }"
-                                           "QPushButton:hover { background: %3; }"
-                                           "QPushButton:disabled { background: %4; color: %2; }")
-                                .arg(palette.accent.name(), palette.onAccent.name(),
-                                     palette.accent.lighter(110).name(),
-                                     palette.accent.darker(125).name()));
+    styleSessionButton(m_submit, 15, 52);
     auto *busyRow = new QHBoxLayout(m_submit);
     m_busyContent = new QWidget(m_submit);
     m_busyContent->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -281,7 +253,7 @@ QWidget *LoginScreen::buildForm()
     busyLayout->setContentsMargins(0, 0, 0, 0);
     busyLayout->setSpacing(10);
     busyLayout->addWidget(new CircularProgress(m_busyContent, 18, 2));
-    busyLayout->addWidget(textLabel(QStringLiteral("جاري التحقق..."), 15, QFont::ExtraBold,
+    busyLayout->addWidget(sessionText(QStringLiteral("جاري التحقق..."), 15, QFont::ExtraBold,
                                     palette.onAccent, m_busyContent));
     busyRow->addWidget(m_busyContent, 0, Qt::AlignCenter);
     connect(m_submit, &QPushButton::clicked, this, [this] { submit(); });
@@ -298,13 +270,13 @@ QWidget *LoginScreen::buildLogo(QWidget *parent)
     auto *layout = new QVBoxLayout(logo);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    auto *tile = textLabel(QStringLiteral("ز"), 26, QFont::Black, palette.onAccent, logo);
+    auto *tile = sessionText(QStringLiteral("ز"), 26, QFont::Black, palette.onAccent, logo);
     tile->setFixedSize(52, 52);
     tile->setAlignment(Qt::AlignCenter);
     tile->setStyleSheet(
         QStringLiteral("background: %1; border-radius: 14px;").arg(palette.accent.name()));
     layout->addWidget(tile, 0, Qt::AlignHCenter);
-    auto *name = textLabel(QStringLiteral("زلفانور"), 17, QFont::ExtraBold, palette.accent, logo);
+    auto *name = sessionText(QStringLiteral("زلفانور"), 17, QFont::ExtraBold, palette.accent, logo);
     layout->addWidget(name, 0, Qt::AlignHCenter);
     return logo;
 }
@@ -316,10 +288,10 @@ QWidget *LoginScreen::buildNote(QWidget *parent)
     auto *layout = new QVBoxLayout(note);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    auto *first = textLabel(QStringLiteral("الحساب يتسلمه من إدارة زلفانور فقط"), 12.5,
+    auto *first = sessionText(QStringLiteral("الحساب يتسلمه من إدارة زلفانور فقط"), 12.5,
                             QFont::Normal, palette.textSecondary, note);
     layout->addWidget(first, 0, Qt::AlignHCenter);
-    auto *second = textLabel({}, 12.5, QFont::Normal, palette.textSecondary, note);
+    auto *second = sessionText({}, 12.5, QFont::Normal, palette.textSecondary, note);
     second->setObjectName(QStringLiteral("supportLink"));
     second->setTextFormat(Qt::RichText);
     second->setText(QStringLiteral("إذا ماعندك حساب، <a href=\"support\" style=\"color:%1;"

@@ -1,10 +1,10 @@
 #include "app/screens/new_account_welcome_screen.h"
 
+#include "app/screens/session_page.h"
 #include "app/screens/shell/shell_icons.h"
 #include "app/theme/app_theme.h"
 #include "app/widgets/pop_in.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -66,17 +66,11 @@ private:
     QString m_icon;
 };
 
+// The welcome's texts wrap within the column.
 QLabel *textLabel(const QString &text, qreal pixels, QFont::Weight weight, const QColor &colour,
                   QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    QFont f = label->font();
-    f.setPixelSize(qRound(pixels));
-    f.setWeight(weight);
-    label->setFont(f);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour);
-    label->setPalette(p);
+    QLabel *label = sessionText(text, pixels, weight, colour, parent);
     label->setWordWrap(true);
     return label;
 }
@@ -100,12 +94,8 @@ NewAccountWelcomeScreen::NewAccountWelcomeScreen(const QString &fullName,
                                                  std::function<void()> onStart, QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("welcomePage"));
-    setAutoFillBackground(true);
+    setUpSessionPage(this, QStringLiteral("welcomePage"));
     const AppPalette &palette = AppTheme::of(this);
-    QPalette background = this->palette();
-    background.setColor(QPalette::Window, palette.background);
-    setPalette(background);
 
     auto *column = new QWidget(this);
     column->setMaximumWidth(400);
@@ -128,22 +118,14 @@ NewAccountWelcomeScreen::NewAccountWelcomeScreen(const QString &fullName,
 
     auto *start = new QPushButton(QStringLiteral("يلا نبدأ"), column);
     start->setObjectName(QStringLiteral("startButton"));
-    start->setCursor(Qt::PointingHandCursor);
-    start->setMinimumHeight(50);
-    start->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
-                                        " border-radius: 14px; font-size: 16px; font-weight: 800; }"
-                                        "QPushButton:hover { background: %3; }")
-                             .arg(palette.accent.name(), palette.onAccent.name(),
-                                  palette.accent.lighter(110).name()));
+    styleSessionButton(start, 16, 50);
     connect(start, &QPushButton::clicked, this, [onStart = std::move(onStart)] {
         if (onStart)
             onStart();
     });
     layout->addWidget(start);
 
-    auto *outer = new QGridLayout(this);
-    outer->setContentsMargins(24, 24, 24, 24);
-    outer->addWidget(column, 0, 0, Qt::AlignCenter);
+    centreSessionColumn(this, column, 24);
     new PopIn(column, 450);
 }
 

@@ -1,4 +1,6 @@
 #include "app/screens/app_shell.h"
+#include "app/screens/login_screen.h"
+#include "app/screens/new_account_welcome_screen.h"
 #include "app/screens/shell/global_search.h"
 #include "app/screens/shell/icon_button.h"
 #include "app/screens/shell/notifications_panel.h"
@@ -109,6 +111,29 @@ TEST_F(ShellScreenshotsTest, Screenshots)
     bar->search()->clearFocus();
     shell.resize(420, 760);
     shot("shell_narrow");
+}
+
+// The two pages before the shell, at a wide and a narrow width.
+TEST_F(ShellScreenshotsTest, SessionPagesScreenshots)
+{
+    const QString dir = qEnvironmentVariable("ZELVANOR_SHOTS_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "ZELVANOR_SHOTS_DIR not set";
+    QDir().mkpath(dir);
+    AppTheme::applyTo(*qApp, AppPalette::dark());
+    LoginScreen login;
+    NewAccountWelcomeScreen welcome(QStringLiteral("علي حسن"), QStringLiteral("محل النور"), {});
+    for (QWidget *page : {static_cast<QWidget *>(&login), static_cast<QWidget *>(&welcome)}) {
+        page->setLayoutDirection(Qt::RightToLeft);
+        for (const QSize size : {QSize(1100, 760), QSize(420, 760)}) {
+            page->resize(size);
+            page->show();
+            QTest::qWait(700); // past the entrance animations
+            ASSERT_TRUE(page->grab().save(
+                QStringLiteral("%1/%2_%3.png").arg(dir, page->objectName()).arg(size.width())));
+        }
+        page->hide();
+    }
 }
 
 } // namespace
