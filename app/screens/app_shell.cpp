@@ -122,8 +122,8 @@ void AppShell::showCurrent(bool animate)
 
 QSize AppShell::minimumSizeHint() const
 {
-    // The top bar's buttons beside the narrowest search field.
-    return {360, 400};
+    // The top bar's buttons beside the narrowest title and search field.
+    return {392, 400};
 }
 
 void AppShell::paintEvent(QPaintEvent *)

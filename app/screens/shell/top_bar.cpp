@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QStyle>
 
 namespace zelvanor {
 
@@ -50,12 +51,31 @@ private:
     QString m_letter;
 };
 
+// The section's title; when the bar runs short of room it ends in an ellipsis rather than
+// being cut off mid-word.
+class TitleLabel : public QLabel
+{
+public:
+    explicit TitleLabel(QWidget *parent) : QLabel(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QRect box = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, box.width());
+        style()->drawItemText(&painter, box,
+                              int(QStyle::visualAlignment(layoutDirection(), alignment())),
+                              palette(), isEnabled(), shown, foregroundRole());
+    }
+};
+
 } // namespace
 
 TopBar::TopBar(const AppUser &user, const QString &storeId, std::function<void()> onMenu,
                OnNavigate onNavigate, QWidget *parent)
     : QWidget(parent), m_user(user), m_storeId(storeId), m_onNavigate(std::move(onNavigate)),
-      m_title(new QLabel(this)), m_menu(new IconButton(QStringLiteral("menu"), 40, this)),
+      m_title(new TitleLabel(this)), m_menu(new IconButton(QStringLiteral("menu"), 40, this)),
       m_signOut(new IconButton(QStringLiteral("logout"), 40, this)),
       m_bell(new IconButton(QStringLiteral("bell"), 40, this)),
       m_search(new GlobalSearch(storeId, user.role, m_onNavigate, this))
@@ -72,8 +92,9 @@ TopBar::TopBar(const AppUser &user, const QString &storeId, std::function<void()
     titleFont.setPixelSize(20);
     titleFont.setWeight(QFont::ExtraBold);
     m_title->setFont(titleFont);
-    // A long title gives way before the bar's buttons do.
-    m_title->setMinimumWidth(1);
+    // A long title gives way before the bar's buttons do, keeping a letter or two and the
+    // ellipsis.
+    m_title->setMinimumWidth(48);
     connect(m_menu, &QAbstractButton::clicked, this, [onMenu = std::move(onMenu)] {
         if (onMenu)
             onMenu();

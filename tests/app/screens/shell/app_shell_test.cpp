@@ -193,7 +193,7 @@ TEST_F(AppShellTest, NarrowWindowKeepsEveryTopBarControlInside)
     for (const QString &key : SectionKey::all()) // every screen built, as a while after start
         shell.navigateTo(key);
     shell.navigateTo(SectionKey::sales);
-    for (int width : {360, 420, 699, 1000}) {
+    for (int width : {shell.minimumSizeHint().width(), 420, 699, 1000}) {
         shell.resize(width, 700);
         QCoreApplication::processEvents();
         QList<QRect> taken;

@@ -111,6 +111,8 @@ TEST_F(ShellScreenshotsTest, Screenshots)
     bar->search()->clearFocus();
     shell.resize(420, 760);
     shot("shell_narrow");
+    shell.resize(shell.minimumSizeHint().width(), 760);
+    shot("shell_narrowest");
 }
 
 // The two pages before the shell, at a wide and a narrow width.
