@@ -1,7 +1,9 @@
 // Our Cloud Firestore client against the official JS SDK, in one run on one emulator: the
 // latency of an awaited commit of a small document, and the delay from a commit until a live
-// query's snapshot shows it. The JS SDK times its own rounds (performance.now()); each C++
-// benchmark reports its figures beside the JS ones and the ratio, ours over theirs.
+// query in a second client shows it. The rounds of the two clients alternate, so that both meet
+// the same emulator (warm or not) and the same load; the JS SDK times its own rounds
+// (performance.now()), ours are timed here. The C++ rows carry the JS figures and the ratio,
+// ours over theirs.
 #include "plugins/document_db/engines/firestore/firestore_engine.h"
 #include "tests/hosted/js_peer.h"
 
@@ -9,7 +11,6 @@
 #include <QCoro/QCoroTask>
 #include <QDeadlineTimer>
 #include <QEventLoop>
-#include <QJsonArray>
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <numeric>
+#include <stdexcept>
 
 using namespace zelvanor;
 using namespace zelvanor::docdb;
@@ -36,11 +38,10 @@ struct Samples
     }
 };
 
-int g_rounds = 200;
-int g_warmup = 10;
-Samples g_jsCommit;
-Samples g_jsToListener;
-std::shared_ptr<DatabaseEngine> g_engine;
+struct Figures
+{
+    Samples cppCommit, jsCommit, cppToListener, jsToListener;
+};
 
 std::shared_ptr<DatabaseEngine> makeEngine()
 {
@@ -76,92 +77,131 @@ bool processEventsUntil(const std::function<bool()> &done, int seconds = 60)
     return true;
 }
 
-void report(benchmark::State &state, const Samples &ours, const Samples &theirs)
+double millisecondsSince(std::chrono::steady_clock::time_point start)
 {
-    state.counters["cpp_mean_ms"] = ours.mean();
-    state.counters["cpp_median_ms"] = ours.median();
-    state.counters["js_mean_ms"] = theirs.mean();
-    state.counters["js_median_ms"] = theirs.median();
-    state.counters["ratio_mean"] = ours.mean() / theirs.mean();
-    state.counters["ratio_median"] = ours.median() / theirs.median();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
 }
 
-void BM_Commit(benchmark::State &state)
+double jsRound(testing::JsPeer &peer, const char *op, qint64 round)
 {
-    const QString collection = QStringLiteral("bench-cpp-commit-") + autoId();
-    const Path document = Path::parse(collection + QStringLiteral("/c"));
-    for (int round = 0; round < g_warmup; ++round)
-        commit(*g_engine, Path::parse(collection + QStringLiteral("/w")), smallDocument(round, "warmup"));
-    Samples ours;
-    qint64 round = 0;
-    for (auto _ : state) {
+    const QJsonObject answer = peer.request({{"op", op}, {"round", round}});
+    if (!answer.value("ok").toBool())
+        throw std::runtime_error(op + (": " + answer.value("error").toString().toStdString()));
+    return answer.value("ms").toDouble();
+}
+
+// Our side: a writer, and a second client whose live query waits for each round.
+class CppSide
+{
+public:
+    explicit CppSide(const QString &collection)
+        : m_collection(collection), m_writer(makeEngine()), m_watcher(makeEngine())
+    {
+        m_subscription = m_watcher->listenQuery(
+            QuerySpec{Path::parse(collection), {}, {}, {}},
+            [this](const QuerySnapshot &snapshot) {
+                m_live = true;
+                for (const DocumentChange &change : snapshot.changes) {
+                    const Value round = change.document.data.value(QStringLiteral("round"));
+                    if (change.document.id() == QStringLiteral("l") && round.isInteger())
+                        m_seenRound = round.integerValue();
+                }
+            },
+            [this](const DbError &error) { m_error = error.what(); });
+        if (!processEventsUntil([this] { return m_live || !m_error.empty(); }) || !m_live)
+            throw std::runtime_error("the live query never delivered its first snapshot " + m_error);
+    }
+
+    void warmUp(int rounds)
+    {
+        for (int round = 0; round < rounds; ++round)
+            commit(*m_writer, at("w"), smallDocument(round, "warmup"));
+    }
+
+    double commitRound(qint64 round)
+    {
         const auto start = std::chrono::steady_clock::now();
-        commit(*g_engine, document, smallDocument(round++, "commit"));
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(took.count());
-        ours.ms.push_back(took.count() * 1000);
+        commit(*m_writer, at("c"), smallDocument(round, "commit"));
+        return millisecondsSince(start);
     }
-    report(state, ours, g_jsCommit);
-}
 
-void BM_CommitToListener(benchmark::State &state)
-{
-    const QString collection = QStringLiteral("bench-cpp-listen-") + autoId();
-    const Path document = Path::parse(collection + QStringLiteral("/l"));
-    // A second client listens, as in the JS run: nothing is seen before the server has it.
-    auto watcher = makeEngine();
-    qint64 seenRound = -1;
-    bool live = false;
-    auto subscription = watcher->listenQuery(
-        QuerySpec{Path::parse(collection), {}, {}, {}},
-        [&](const QuerySnapshot &snapshot) {
-            live = true;
-            for (const DocumentChange &change : snapshot.changes) {
-                const Value round = change.document.data.value(QStringLiteral("round"));
-                if (change.document.id() == QStringLiteral("l") && round.isInteger())
-                    seenRound = round.integerValue();
-            }
-        },
-        [&](const DbError &error) { state.SkipWithError(error.what()); });
-    if (!processEventsUntil([&] { return live; })) {
-        state.SkipWithError("the live query never delivered its first snapshot");
-        return;
-    }
-    for (int round = 0; round < g_warmup; ++round)
-        commit(*g_engine, Path::parse(collection + QStringLiteral("/w")), smallDocument(round, "warmup"));
-    Samples ours;
-    qint64 round = 0;
-    for (auto _ : state) {
+    double listenRound(qint64 round)
+    {
         const auto start = std::chrono::steady_clock::now();
-        commit(*g_engine, document, smallDocument(round, "listen"));
-        if (!processEventsUntil([&] { return seenRound == round; })) {
-            state.SkipWithError("the listener never saw the commit");
-            return;
-        }
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(took.count());
-        ours.ms.push_back(took.count() * 1000);
-        ++round;
+        commit(*m_writer, at("l"), smallDocument(round, "listen"));
+        if (!processEventsUntil([&] { return m_seenRound == round || !m_error.empty(); })
+            || m_seenRound != round)
+            throw std::runtime_error("the listener never saw the commit " + m_error);
+        return millisecondsSince(start);
     }
-    report(state, ours, g_jsToListener);
-}
 
-Samples samplesOf(const QJsonArray &values)
+private:
+    Path at(const char *id) const { return Path::parse(m_collection + '/' + id); }
+
+    QString m_collection;
+    std::shared_ptr<DatabaseEngine> m_writer;
+    std::shared_ptr<DatabaseEngine> m_watcher;
+    Subscription m_subscription;
+    bool m_live = false;
+    qint64 m_seenRound = -1;
+    std::string m_error;
+};
+
+// Even rounds JS first, odd rounds ours first: neither always follows the other.
+Figures measure(testing::JsPeer &peer, int rounds, int warmup)
 {
-    Samples samples;
-    for (const QJsonValue &value : values)
-        samples.ms.push_back(value.toDouble());
-    return samples;
+    CppSide cpp(QStringLiteral("bench-cpp-") + autoId());
+    const QJsonObject opened = peer.request({{"op", "benchOpen"},
+                                             {"collection", QStringLiteral("bench-js-") + autoId()},
+                                             {"warmup", warmup}},
+                                            600);
+    if (!opened.value("ok").toBool())
+        throw std::runtime_error(opened.value("error").toString().toStdString());
+    cpp.warmUp(warmup);
+    Figures figures;
+    for (qint64 round = 0; round < rounds; ++round) {
+        const bool jsFirst = round % 2 == 0;
+        if (jsFirst)
+            figures.jsCommit.ms.push_back(jsRound(peer, "benchCommit", round));
+        figures.cppCommit.ms.push_back(cpp.commitRound(round));
+        if (!jsFirst)
+            figures.jsCommit.ms.push_back(jsRound(peer, "benchCommit", round));
+    }
+    for (qint64 round = 0; round < rounds; ++round) {
+        const bool jsFirst = round % 2 == 0;
+        if (jsFirst)
+            figures.jsToListener.ms.push_back(jsRound(peer, "benchListen", round));
+        figures.cppToListener.ms.push_back(cpp.listenRound(round));
+        if (!jsFirst)
+            figures.jsToListener.ms.push_back(jsRound(peer, "benchListen", round));
+    }
+    peer.request({{"op", "benchClose"}});
+    return figures;
 }
 
-// The JS SDK's own figures, as one benchmark each so that they print in the same table.
-void BM_JsSdk(benchmark::State &state, const Samples *samples)
+// Hands the measured rounds to Google Benchmark as manual time, one iteration a round.
+void replay(benchmark::State &state, const Samples *ours, const Samples *theirs)
 {
     std::size_t next = 0;
     for (auto _ : state)
-        state.SetIterationTime(samples->ms[next++ % samples->ms.size()] / 1000);
-    state.counters["js_mean_ms"] = samples->mean();
-    state.counters["js_median_ms"] = samples->median();
+        state.SetIterationTime(ours->ms[next++ % ours->ms.size()] / 1000);
+    state.counters["mean_ms"] = ours->mean();
+    state.counters["median_ms"] = ours->median();
+    if (theirs) {
+        state.counters["js_mean_ms"] = theirs->mean();
+        state.counters["js_median_ms"] = theirs->median();
+        state.counters["ratio_mean"] = ours->mean() / theirs->mean();
+        state.counters["ratio_median"] = ours->median() / theirs->median();
+    }
+}
+
+void add(const char *name, const Samples &ours, const Samples *theirs)
+{
+    benchmark::RegisterBenchmark(name, replay, &ours, theirs)
+        ->UseManualTime()
+        ->Iterations(std::int64_t(ours.ms.size()))
+        ->Unit(benchmark::kMillisecond);
 }
 
 } // namespace
@@ -169,12 +209,14 @@ void BM_JsSdk(benchmark::State &state, const Samples *samples)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
     if (qEnvironmentVariable("FIRESTORE_EMULATOR_HOST").isEmpty()) {
         std::fprintf(stderr, "hosted_benchmark: run it through scripts/with-emulators\n");
         return 2;
     }
-    if (const int rounds = qEnvironmentVariableIntValue("ZELVANOR_BENCH_ROUNDS"); rounds > 0)
-        g_rounds = rounds;
+    int rounds = 200;
+    if (const int asked = qEnvironmentVariableIntValue("ZELVANOR_BENCH_ROUNDS"); asked > 0)
+        rounds = asked;
 
     testing::JsPeer peer;
     QString error;
@@ -182,30 +224,18 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "hosted_benchmark: %s\n", qPrintable(error));
         return 1;
     }
-    const QJsonObject js = peer.request(
-        {{"op", "bench"}, {"collection", QStringLiteral("bench-js-") + autoId()},
-         {"rounds", g_rounds}, {"warmup", g_warmup}},
-        600);
-    if (!js.value("ok").toBool()) {
-        std::fprintf(stderr, "hosted_benchmark: the JS run failed: %s\n",
-                     qPrintable(js.value("error").toString()));
+    Figures figures;
+    try {
+        figures = measure(peer, rounds, 20);
+    } catch (const std::exception &failure) {
+        std::fprintf(stderr, "hosted_benchmark: %s\n", failure.what());
         return 1;
     }
-    g_jsCommit = samplesOf(js.value("commit").toArray());
-    g_jsToListener = samplesOf(js.value("toListener").toArray());
-    g_engine = makeEngine();
-
-    benchmark::RegisterBenchmark("JsSdk/Commit", BM_JsSdk, &g_jsCommit)
-        ->UseManualTime()->Iterations(g_rounds)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Cpp/Commit", BM_Commit)
-        ->UseManualTime()->Iterations(g_rounds)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("JsSdk/CommitToListener", BM_JsSdk, &g_jsToListener)
-        ->UseManualTime()->Iterations(g_rounds)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Cpp/CommitToListener", BM_CommitToListener)
-        ->UseManualTime()->Iterations(g_rounds)->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
+    add("JsSdk/Commit", figures.jsCommit, nullptr);
+    add("Cpp/Commit", figures.cppCommit, &figures.jsCommit);
+    add("JsSdk/CommitToListener", figures.jsToListener, nullptr);
+    add("Cpp/CommitToListener", figures.cppToListener, &figures.jsToListener);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    g_engine.reset();
     return 0;
 }

@@ -102,15 +102,12 @@ function listen(request) {
     return {};
 }
 
-// Resolves the first time the live query on `collection` shows `docId` with `round`.
-function nextSighting(sightings, docId, round) {
-    return new Promise((resolve) => sightings.push({ docId, round, resolve }));
-}
+// One side of the benchmark: a live query on `collection` in the watcher client, and timed
+// rounds (milliseconds, performance.now()) that the other side interleaves with its own.
+let bench = null;
 
-// Commit latency and commit-to-listener latency, each over `rounds` after `warmup` untimed
-// commits, in milliseconds.
-async function bench(request) {
-    const { collection, rounds, warmup = 0 } = request;
+async function benchOpen(request) {
+    const { collection, warmup = 0 } = request;
     const sightings = [];
     let live;
     const current = new Promise((resolve) => { live = resolve; });
@@ -126,29 +123,26 @@ async function bench(request) {
             }
         }
     });
-    try {
-        // The first snapshot is the current result: timing starts once the query is live.
-        await current;
-        for (let round = 0; round < warmup; ++round)
-            await fs.setDoc(fs.doc(db, collection, 'w'), { round, label: 'warmup', price: 1.5, qty: 2 });
-        const commit = [];
-        const toListener = [];
-        for (let round = 0; round < rounds; ++round) {
-            const start = performance.now();
-            await fs.setDoc(fs.doc(db, collection, 'c'), { round, label: 'commit', price: 1.5, qty: 2 });
-            commit.push(performance.now() - start);
-        }
-        for (let round = 0; round < rounds; ++round) {
-            const seen = nextSighting(sightings, 'l', round);
-            const start = performance.now();
-            await fs.setDoc(fs.doc(db, collection, 'l'), { round, label: 'listen', price: 1.5, qty: 2 });
-            await seen;
-            toListener.push(performance.now() - start);
-        }
-        return { commit, toListener };
-    } finally {
-        stop();
-    }
+    bench = { collection, sightings, stop };
+    // The first snapshot is the current result: timing starts once the query is live.
+    await current;
+    for (let round = 0; round < warmup; ++round)
+        await fs.setDoc(fs.doc(db, collection, 'w'), { round, label: 'warmup', price: 1.5, qty: 2 });
+    return {};
+}
+
+async function benchCommit({ round }) {
+    const start = performance.now();
+    await fs.setDoc(fs.doc(db, bench.collection, 'c'), { round, label: 'commit', price: 1.5, qty: 2 });
+    return { ms: performance.now() - start };
+}
+
+async function benchListen({ round }) {
+    const seen = new Promise((resolve) => bench.sightings.push({ docId: 'l', round, resolve }));
+    const start = performance.now();
+    await fs.setDoc(fs.doc(db, bench.collection, 'l'), { round, label: 'listen', price: 1.5, qty: 2 });
+    await seen;
+    return { ms: performance.now() - start };
 }
 
 async function handle(request) {
@@ -169,13 +163,20 @@ async function handle(request) {
         listeners.get(request.listener)?.();
         listeners.delete(request.listener);
         return {};
-    case 'bench': return bench(request);
+    case 'benchOpen': return benchOpen(request);
+    case 'benchCommit': return benchCommit(request);
+    case 'benchListen': return benchListen(request);
+    case 'benchClose':
+        bench?.stop();
+        bench = null;
+        return {};
     default: throw new Error(`unknown op ${request.op}`);
     }
 }
 
 async function shutdown(status) {
     for (const stop of listeners.values()) stop();
+    bench?.stop();
     await Promise.allSettled(apps.map((app) => deleteApp(app)));
     process.exit(status);
 }
