@@ -4,6 +4,7 @@
 #include "app/models/app_user.h"
 #include "app/models/store.h"
 #include "plugins/document_db/database.h"
+#include "tests/app/services/accounts_backend.h"
 #include "tests/support/temp_backend.h"
 
 #include <QCoreApplication>
@@ -38,12 +39,12 @@ protected:
 
     docdb::Database db() const { return m_backend->defaultApp().database(); }
 
+    // A failing task fails the test instead of hanging it.
     template<class T>
     T run(QCoro::Task<T> task)
     {
-        return QCoro::waitFor(std::move(task));
+        return waitForTask(std::move(task));
     }
-    void run(QCoro::Task<void> task) { QCoro::waitFor(std::move(task)); }
 
     void setDoc(const QString &path, const docdb::Map &data)
     {
