@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+
 using namespace zelvanor;
 
 namespace {
@@ -65,14 +67,14 @@ void BM_Resort(benchmark::State &state)
 }
 BENCHMARK(BM_Resort)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
-// The first tap on a column of a new list: the whole sort.
+// The first tap on a column: nothing sorted before, the whole sort.
 void BM_FirstSortOfANewList(benchmark::State &state)
 {
     const QList<Product> products = bigShop();
-    InventoryScreenState screen;
     InventoryTableModel model;
     const InventorySortField field = InventorySortField(state.range(0));
     for (auto _ : state) {
+        InventoryScreenState screen;
         screen.setProducts(products);
         screen.toggleSort(field);
         model.setEntries(screen.entries());
@@ -81,16 +83,57 @@ void BM_FirstSortOfANewList(benchmark::State &state)
 }
 BENCHMARK(BM_FirstSortOfANewList)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
-// A new live list (one product sold): regroup from scratch.
-void BM_NewSnapshotGrouped(benchmark::State &state)
+// Two live lists as two snapshots deliver them (their texts apart in memory): the second has
+// one product sold, one renamed, one added and one removed.
+const std::array<QList<Product>, 2> &twoSnapshots()
 {
+    static const std::array<QList<Product>, 2> snapshots = [] {
+        QList<Product> later = bigShop();
+        later[5].quantity -= 1;
+        later[10].name = QStringLiteral("كيبل جديد");
+        later.removeAt(500);
+        Product added = later[0];
+        added.id = QStringLiteral("new");
+        added.name = QStringLiteral("شاحن سريع");
+        later.prepend(added);
+        return std::array<QList<Product>, 2>{bigShop(), later};
+    }();
+    return snapshots;
+}
+
+// A new live list while the table is sorted by a column.
+void BM_NewSnapshotSorted(benchmark::State &state)
+{
+    const auto &snapshots = twoSnapshots();
     InventoryScreenState screen;
-    const QList<Product> products = bigShop();
+    screen.setProducts(snapshots[1]);
+    screen.toggleSort(InventorySortField(state.range(0)));
+    (void)screen.entries();
     InventoryTableModel model;
+    int next = 0;
     for (auto _ : state) {
-        screen.setProducts(products);
+        screen.setProducts(snapshots[next]);
         model.setEntries(screen.entries());
         benchmark::DoNotOptimize(model.rowCount());
+        next = 1 - next;
+    }
+}
+BENCHMARK(BM_NewSnapshotSorted)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// A new live list while the table is grouped.
+void BM_NewSnapshotGrouped(benchmark::State &state)
+{
+    const auto &snapshots = twoSnapshots();
+    InventoryScreenState screen;
+    screen.setProducts(snapshots[1]);
+    (void)screen.entries();
+    InventoryTableModel model;
+    int next = 0;
+    for (auto _ : state) {
+        screen.setProducts(snapshots[next]);
+        model.setEntries(screen.entries());
+        benchmark::DoNotOptimize(model.rowCount());
+        next = 1 - next;
     }
 }
 BENCHMARK(BM_NewSnapshotGrouped)->Unit(benchmark::kMillisecond);
