@@ -1,32 +1,26 @@
 #include "app/screens/inventory/inventory_screen_state.h"
 
-#include <QHash>
-
 #include <algorithm>
-#include <numeric>
 
 namespace zelvanor {
 
-namespace {
-
-template<typename Less>
-std::vector<int> sortedIndices(int count, Less less)
-{
-    std::vector<int> order(count);
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), less);
-    return order;
-}
-
-} // namespace
-
 void InventoryScreenState::setProducts(QList<Product> products)
 {
+    // Only orders made for the list being replaced can be carried over to the new one.
+    bool carriable = false;
+    for (int field = 0; field < 4; ++field) {
+        CachedOrder &cached = m_ascending[field];
+        if (cached.valid && cached.generation != m_generation)
+            cached = {};
+        carriable = carriable ||
+                    (cached.valid && InventorySortField(field) != InventorySortField::category);
+    }
+    m_previous = carriable ? m_products : nullptr;
+    m_previousMatch.reset();
+    m_previousMatched = false;
+    ++m_generation;
     m_products = std::make_shared<const QList<Product>>(std::move(products));
     m_hasData = true;
-    m_grouped.clear();
-    for (auto &order : m_ascending)
-        order.clear();
     m_descendingValid = false;
     invalidateOrder();
 }
@@ -63,70 +57,44 @@ bool InventoryScreenState::matchesQuery(const Product &product, const QString &q
     return query.isEmpty() || product.name.contains(query, Qt::CaseSensitive);
 }
 
-std::vector<int> InventoryScreenState::groupedOrder() const
+const std::vector<int> &InventoryScreenState::ascendingOrder(InventorySortField field) const
 {
-    // A stable sort by category keeps the live list's newest-first order inside a group; the
-    // few distinct categories are ranked once, so each product costs one lookup.
-    const QList<Product> &products = *m_products;
-    QHash<QString, int> rank;
-    for (const Product &p : products)
-        rank.insert(p.category, 0);
-    QStringList categories = rank.keys();
-    std::sort(categories.begin(), categories.end());
-    for (int i = 0; i < categories.size(); ++i)
-        rank[categories[i]] = i;
-    std::vector<int> ranks(products.size());
-    for (qsizetype i = 0; i < products.size(); ++i)
-        ranks[i] = rank.value(products[i].category);
-    return sortedIndices(int(products.size()), [&](int a, int b) { return ranks[a] < ranks[b]; });
-}
-
-std::vector<int> InventoryScreenState::ascendingOrder(InventorySortField field) const
-{
-    // Equal keys may come in any order, so an unstable sort over compact keys will do.
-    const QList<Product> &p = *m_products;
-    const int n = int(p.size());
-    std::vector<int> order(n);
-    if (field == InventorySortField::name || field == InventorySortField::category) {
-        struct Key
-        {
-            QStringView text;
-            int index;
-        };
-        std::vector<Key> keys(n);
-        for (int i = 0; i < n; ++i)
-            keys[i] = {field == InventorySortField::name ? QStringView(p[i].name)
-                                                         : QStringView(p[i].category),
-                       i};
-        std::sort(keys.begin(), keys.end(),
-                  [](const Key &a, const Key &b) { return a.text < b.text; });
-        for (int i = 0; i < n; ++i)
-            order[i] = keys[i].index;
-        return order;
+    CachedOrder &cached = m_ascending[int(field)];
+    if (cached.valid && cached.generation == m_generation)
+        return cached.positions;
+    std::optional<std::vector<int>> carried;
+    // The grouped order costs one pass; carrying it over would not be cheaper.
+    if (cached.valid && m_previous && field != InventorySortField::category) {
+        if (!m_previousMatched) {
+            quint8 keys = 0;
+            for (int f = 0; f < 4; ++f) {
+                if (m_ascending[f].valid && m_ascending[f].generation + 1 == m_generation)
+                    keys |= inventory_order::keyBit(InventorySortField(f));
+            }
+            m_previousMatch = inventory_order::matchSnapshots(*m_previous, *m_products, keys);
+            m_previousMatched = true;
+        }
+        if (m_previousMatch)
+            carried = inventory_order::carryAscending(cached.positions, *m_products,
+                                                      *m_previousMatch, field);
     }
-    std::vector<std::pair<double, int>> keys(n);
-    for (int i = 0; i < n; ++i)
-        keys[i] = {field == InventorySortField::quantity ? double(p[i].quantity) : p[i].price, i};
-    std::sort(keys.begin(), keys.end());
-    for (int i = 0; i < n; ++i)
-        order[i] = keys[i].second;
-    return order;
+    cached.positions =
+        carried ? std::move(*carried) : inventory_order::ascending(*m_products, field);
+    cached.generation = m_generation;
+    cached.valid = true;
+    return cached.positions;
 }
 
 const std::vector<int> &InventoryScreenState::order() const
 {
-    if (!m_sortField) {
-        if (m_grouped.size() != size_t(m_products->size()))
-            m_grouped = groupedOrder();
-        return m_grouped;
-    }
-    std::vector<int> &ascending = m_ascending[int(*m_sortField)];
-    if (ascending.size() != size_t(m_products->size()))
-        ascending = ascendingOrder(*m_sortField);
+    // The grouped view is the category's ascending order: newest first inside a category.
+    if (!m_sortField)
+        return ascendingOrder(InventorySortField::category);
+    const std::vector<int> &ascending = ascendingOrder(*m_sortField);
     if (!m_sortDescending)
         return ascending;
     if (!m_descendingValid) {
-        // Descending is ascending read backwards, equal keys keeping their stable order.
+        // Descending is ascending read backwards, equal keys too.
         m_descending.assign(ascending.rbegin(), ascending.rend());
         m_descendingValid = true;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/product.h"
+#include "app/screens/inventory/inventory_view_order.h"
 
 #include <QList>
 #include <QString>
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace zelvanor {
-
-enum class InventorySortField { name, category, quantity, price };
 
 // One line of the table: a category header or a product row. `product` points into the
 // list the entries were made from (InventoryEntries keeps it alive).
@@ -88,8 +87,7 @@ private:
     }
     // Product indices in the current view's order.
     const std::vector<int> &order() const;
-    std::vector<int> groupedOrder() const;
-    std::vector<int> ascendingOrder(InventorySortField field) const;
+    const std::vector<int> &ascendingOrder(InventorySortField field) const;
 
     std::shared_ptr<const QList<Product>> m_products = std::make_shared<const QList<Product>>();
     bool m_hasData = false;
@@ -98,10 +96,21 @@ private:
     bool m_sortDescending = true;
     std::optional<QString> m_pendingFocusId;
 
-    // The whole list in each view's order, kept until the list changes, so a keystroke only
-    // filters and a second tap on a column only reverses.
-    mutable std::vector<int> m_grouped;
-    mutable std::vector<int> m_ascending[4];
+    // The whole list in each sort's ascending order (the grouped view's is the category's),
+    // kept until the list changes, so a keystroke only filters and a second tap on a column
+    // only reverses. An order made for the previous list is carried over to a new one.
+    struct CachedOrder
+    {
+        std::vector<int> positions;
+        quint64 generation = 0; // of the list it was made for
+        bool valid = false;
+    };
+    quint64 m_generation = 0;
+    // The list before, while an order made for it may still be carried over.
+    std::shared_ptr<const QList<Product>> m_previous;
+    mutable std::optional<inventory_order::SnapshotMatch> m_previousMatch;
+    mutable bool m_previousMatched = false;
+    mutable CachedOrder m_ascending[4];
     mutable std::vector<int> m_descending;
     mutable bool m_descendingValid = false;
     mutable InventoryEntries m_entries;
