@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <optional>
 
 using namespace zelvanor;
 
@@ -101,13 +102,14 @@ const std::array<QList<Product>, 2> &twoSnapshots()
     return snapshots;
 }
 
-// A new live list while the table is sorted by a column.
-void BM_NewSnapshotSorted(benchmark::State &state)
+// New live lists, one after the other, while the table is sorted by a column or grouped.
+void runNewSnapshots(benchmark::State &state, std::optional<InventorySortField> field)
 {
     const auto &snapshots = twoSnapshots();
     InventoryScreenState screen;
     screen.setProducts(snapshots[1]);
-    screen.toggleSort(InventorySortField(state.range(0)));
+    if (field)
+        screen.toggleSort(*field);
     (void)screen.entries();
     InventoryTableModel model;
     int next = 0;
@@ -118,23 +120,16 @@ void BM_NewSnapshotSorted(benchmark::State &state)
         next = 1 - next;
     }
 }
+
+void BM_NewSnapshotSorted(benchmark::State &state)
+{
+    runNewSnapshots(state, InventorySortField(state.range(0)));
+}
 BENCHMARK(BM_NewSnapshotSorted)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
-// A new live list while the table is grouped.
 void BM_NewSnapshotGrouped(benchmark::State &state)
 {
-    const auto &snapshots = twoSnapshots();
-    InventoryScreenState screen;
-    screen.setProducts(snapshots[1]);
-    (void)screen.entries();
-    InventoryTableModel model;
-    int next = 0;
-    for (auto _ : state) {
-        screen.setProducts(snapshots[next]);
-        model.setEntries(screen.entries());
-        benchmark::DoNotOptimize(model.rowCount());
-        next = 1 - next;
-    }
+    runNewSnapshots(state, std::nullopt);
 }
 BENCHMARK(BM_NewSnapshotGrouped)->Unit(benchmark::kMillisecond);
 

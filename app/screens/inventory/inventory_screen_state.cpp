@@ -78,8 +78,11 @@ const std::vector<int> &InventoryScreenState::ascendingOrder(InventorySortField 
             carried = inventory_order::carryAscending(cached.positions, *m_products,
                                                       *m_previousMatch, field);
     }
-    cached.positions =
-        carried ? std::move(*carried) : inventory_order::ascending(*m_products, field);
+    if (field == InventorySortField::category)
+        cached.positions = inventory_order::byCategory(*m_products, &m_groupOf);
+    else
+        cached.positions =
+            carried ? std::move(*carried) : inventory_order::ascending(*m_products, field);
     cached.generation = m_generation;
     cached.valid = true;
     return cached.positions;
@@ -123,16 +126,16 @@ const InventoryEntries &InventoryScreenState::entries() const
     m_entries.products = m_products;
     m_entries.lines.clear();
     m_entries.lines.reserve(m_matches.size() + (grouped ? 8 : 0));
-    const QString *previousCategory = nullptr;
+    int previousGroup = -1;
     for (const int i : m_matches) {
         const Product &product = products[i];
-        if (grouped && (!previousCategory || *previousCategory != product.category)) {
+        if (grouped && m_groupOf[i] != previousGroup) {
+            previousGroup = m_groupOf[i];
             m_entries.lines.append({true,
                                     product.category.isEmpty() ? QStringLiteral("بدون تصنيف")
                                                                : product.category,
                                     nullptr});
         }
-        previousCategory = &product.category;
         m_entries.lines.append({false, {}, &product});
     }
     m_entriesValid = true;

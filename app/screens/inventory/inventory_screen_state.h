@@ -111,6 +111,7 @@ private:
     mutable std::optional<inventory_order::SnapshotMatch> m_previousMatch;
     mutable bool m_previousMatched = false;
     mutable CachedOrder m_ascending[4];
+    mutable std::vector<int> m_groupOf; // category rank by position, made with the grouped order
     mutable std::vector<int> m_descending;
     mutable bool m_descendingValid = false;
     mutable InventoryEntries m_entries;

@@ -201,7 +201,7 @@ std::vector<int> ascending(const QList<Product> &products, InventorySortField fi
     return isText(field) ? ascendingByText(products, field) : ascendingByNumber(products, field);
 }
 
-std::vector<int> byCategory(const QList<Product> &products)
+std::vector<int> byCategory(const QList<Product> &products, std::vector<int> *groupOf)
 {
     const int n = int(products.size());
     CategorySlots seen;
@@ -230,6 +230,14 @@ std::vector<int> byCategory(const QList<Product> &products)
     std::vector<int> order(n);
     for (int i = 0; i < n; ++i)
         order[offset[slotOfProduct[i]]++] = i;
+    if (groupOf) {
+        std::vector<int> rankOfSlot(categories.size());
+        for (int r = 0; r < int(bySlot.size()); ++r)
+            rankOfSlot[bySlot[r]] = r;
+        groupOf->resize(n);
+        for (int i = 0; i < n; ++i)
+            (*groupOf)[i] = rankOfSlot[slotOfProduct[i]];
+    }
     return order;
 }
 

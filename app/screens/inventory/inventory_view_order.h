@@ -19,8 +19,10 @@ namespace inventory_order {
 // Ascending by the field's key: texts by their UTF-16 code units, numbers as numbers.
 std::vector<int> ascending(const QList<Product> &products, InventorySortField field);
 
-// Ascending by category (the grouped view's order) in one pass over the list.
-std::vector<int> byCategory(const QList<Product> &products);
+// Ascending by category (the grouped view's order) in one pass over the list. `groupOf`, when
+// given, receives each product's category rank, so the groups' edges are found without
+// reading the texts again.
+std::vector<int> byCategory(const QList<Product> &products, std::vector<int> *groupOf = nullptr);
 
 // Which products of the earlier list are still in the later one, found by walking both lists
 // side by side: matched products keep their relative order.
