@@ -1,0 +1,177 @@
+#include "app/services/store_data_service.h"
+#include "plugins/document_db/database_factory.h"
+#include "plugins/identity/auth_factory.h"
+#include "tests/app/services/failing_writes_engine.h"
+#include "tests/app/services/shop_backend.h"
+
+using namespace zelvanor;
+using zelvanor::testing::FailingWritesEngine;
+
+namespace {
+
+const QString kShop = QStringLiteral("stores/shop1");
+const QString kProducts = kShop + "/products";
+const QString kLog = kShop + "/inventoryLog";
+const QString kExpenses = kShop + "/expenses";
+
+class WrappingDatabases : public docdb::DatabaseFactory
+{
+public:
+    explicit WrappingDatabases(std::shared_ptr<FailingWritesEngine> engine)
+        : m_engine(std::move(engine))
+    {
+    }
+    std::shared_ptr<docdb::DatabaseEngine> create(const backend::AppConfig &) override
+    {
+        return m_engine;
+    }
+
+private:
+    std::shared_ptr<FailingWritesEngine> m_engine;
+};
+
+// The store data service never signs in.
+class NoIdentities : public identity::AuthFactory
+{
+public:
+    std::shared_ptr<identity::Auth> create(const backend::AppConfig &) override { return {}; }
+};
+
+// The service writes through an engine that can refuse chosen collections; the checks read
+// the same data straight from the embedded engine.
+class StoreSideRecordsTest : public zelvanor::testing::ShopBackendTest
+{
+protected:
+    void SetUp() override
+    {
+        ShopBackendTest::SetUp();
+        m_engine = std::make_shared<FailingWritesEngine>(db().enginePointer());
+        m_backend = std::make_shared<backend::Backend>(
+            std::make_shared<WrappingDatabases>(m_engine), std::make_shared<NoIdentities>());
+        m_backend->initializeDefaultApp({});
+        AppServices::install(m_backend, nullptr);
+    }
+    void TearDown() override
+    {
+        AppServices::reset();
+        m_backend.reset();
+        m_engine.reset();
+        ShopBackendTest::TearDown();
+    }
+
+    FailingWritesEngine &engine() { return *m_engine; }
+    void putProduct(const QString &id)
+    {
+        put(kProducts + "/" + id, Product{{}, "شاي", "مواد", 1500, 1000, 4, 3, {}}.toDoc());
+    }
+    QList<InventoryLogEntry> logEntries()
+    {
+        QList<InventoryLogEntry> entries;
+        for (const auto &doc : all(kLog))
+            entries.append(InventoryLogEntry::fromDoc(doc));
+        return entries;
+    }
+    qsizetype expenseCount() { return all(kExpenses).size(); }
+
+    StoreDataService service{QStringLiteral("shop1")};
+
+private:
+    std::shared_ptr<FailingWritesEngine> m_engine;
+    std::shared_ptr<backend::Backend> m_backend;
+};
+
+// Which side records a case refuses, and which of the two must still be written.
+struct SideFailure
+{
+    const char *name;
+    QStringList refused;
+    bool logWritten;
+    bool expenseWritten;
+};
+
+const SideFailure kSideFailures[] = {
+    {"stock log refused", {kLog}, false, true},
+    {"expense refused", {kExpenses}, true, false},
+    {"both refused", {kLog, kExpenses}, false, false},
+};
+
+} // namespace
+
+TEST_F(StoreSideRecordsTest, AddingSucceedsWithTheProductWrittenWhateverHappensToItsSideRecords)
+{
+    for (const SideFailure &c : kSideFailures) {
+        SCOPED_TRACE(c.name);
+        const qsizetype logBefore = logEntries().size();
+        const qsizetype expensesBefore = expenseCount();
+        const qsizetype requestsBefore = engine().requestedCollections().size();
+        engine().refuseWritesUnder(c.refused);
+
+        QString id;
+        ASSERT_NO_THROW(id = run(service.addProduct("قهوة", "مواد", 3000, 2500, 10, 2)));
+        const docdb::DocumentSnapshot doc = get(kProducts + "/" + id);
+        ASSERT_TRUE(doc.exists);
+        EXPECT_EQ(Product::fromDoc(doc).quantity, 10);
+        EXPECT_EQ(logEntries().size() - logBefore, c.logWritten ? 1 : 0);
+        EXPECT_EQ(expenseCount() - expensesBefore, c.expenseWritten ? 1 : 0);
+        // The product, then its log entry, then the expense, each tried even after a refusal.
+        EXPECT_EQ(engine().requestedCollections().mid(requestsBefore),
+                  (QStringList{kProducts, kLog, kExpenses}));
+    }
+}
+
+TEST_F(StoreSideRecordsTest, RestockingSucceedsWithTheStockAddedWhateverHappensToItsSideRecords)
+{
+    putProduct("p1");
+    qint64 expected = 4;
+    for (const SideFailure &c : kSideFailures) {
+        SCOPED_TRACE(c.name);
+        const qsizetype logBefore = logEntries().size();
+        const qsizetype expensesBefore = expenseCount();
+        const qsizetype requestsBefore = engine().requestedCollections().size();
+        engine().refuseWritesUnder(c.refused);
+
+        ASSERT_NO_THROW(run(service.restockProduct("p1", "شاي", 5, 1200, 1800)));
+        expected += 5;
+        const Product p = Product::fromDoc(get(kProducts + "/p1"));
+        EXPECT_EQ(p.quantity, expected);
+        EXPECT_EQ(p.cost, 1200);
+        EXPECT_EQ(p.price, 1800);
+        EXPECT_EQ(logEntries().size() - logBefore, c.logWritten ? 1 : 0);
+        EXPECT_EQ(expenseCount() - expensesBefore, c.expenseWritten ? 1 : 0);
+        EXPECT_EQ(engine().requestedCollections().mid(requestsBefore),
+                  (QStringList{kProducts, kLog, kExpenses}));
+    }
+}
+
+TEST_F(StoreSideRecordsTest, EditingAndDeletingSucceedWhenTheStockLogIsRefused)
+{
+    putProduct("p1");
+    putProduct("p2");
+    engine().refuseWritesUnder({kLog});
+
+    ASSERT_NO_THROW(run(service.updateProduct("p1", "شاي أخضر", "مشروبات", 1750, 1100, 4, 9, 2)));
+    const Product edited = Product::fromDoc(get(kProducts + "/p1"));
+    EXPECT_EQ(edited.name, "شاي أخضر");
+    EXPECT_EQ(edited.quantity, 9);
+
+    ASSERT_NO_THROW(run(service.deleteProduct("p2", "شاي")));
+    EXPECT_FALSE(get(kProducts + "/p2").exists);
+
+    EXPECT_TRUE(logEntries().isEmpty());
+    EXPECT_EQ(expenseCount(), 0); // an edit never records a purchase
+    EXPECT_EQ(engine().requestedCollections(), (QStringList{kProducts, kLog, kProducts, kLog}));
+}
+
+TEST_F(StoreSideRecordsTest, ARefusedProductWriteFailsTheOperationAndTriesNoSideRecord)
+{
+    putProduct("p1");
+    engine().refuseWritesUnder({kProducts});
+
+    EXPECT_THROW(run(service.addProduct("قهوة", "مواد", 3000, 2500, 10, 2)), docdb::DbError);
+    EXPECT_THROW(run(service.restockProduct("p1", "شاي", 5, 1200, 1800)), docdb::DbError);
+    EXPECT_EQ(Product::fromDoc(get(kProducts + "/p1")).quantity, 4);
+    EXPECT_EQ(all(kProducts).size(), 1);
+    EXPECT_EQ(engine().requestedCollections(), (QStringList{kProducts, kProducts}));
+    EXPECT_TRUE(logEntries().isEmpty());
+    EXPECT_EQ(expenseCount(), 0);
+}
