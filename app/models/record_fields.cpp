@@ -1,5 +1,7 @@
 #include "app/models/record_fields.h"
 
+#include <QtGlobal>
+
 namespace zelvanor::fields {
 
 namespace {
@@ -18,6 +20,19 @@ const docdb::Value *present(const docdb::Map &data, const QString &key)
     throw RecordReadError(QStringLiteral("field \"%1\" holds %2, not %3")
                               .arg(key, value.debugString(), QLatin1String(expected))
                               .toStdString());
+}
+
+// Without TZ, the C library checks the zone file again (a file-system call) on every local-time
+// conversion, which was most of the cost of reading a shop's years of dated records. Naming
+// the default zone file, as an unset TZ means, makes it read once.
+void readLocalZoneOnce()
+{
+    static const bool named = [] {
+        if (!qEnvironmentVariableIsSet("TZ"))
+            qputenv("TZ", ":/etc/localtime");
+        return true;
+    }();
+    Q_UNUSED(named);
 }
 
 } // namespace
@@ -107,6 +122,7 @@ std::optional<QDateTime> optionalTime(const docdb::Map &data, const QString &key
         return std::nullopt;
     if (!value->isTimestamp())
         wrongKind(key, *value, "a timestamp");
+    readLocalZoneOnce();
     return value->timestampValue().toDateTime();
 }
 
