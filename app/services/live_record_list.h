@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace zelvanor {
@@ -108,7 +109,8 @@ template<> inline void shareRepeatedTexts(DebtPayment &payment, TextPool &pool)
 // The decoded records of one live query, ordered by createdAt on the client. Each snapshot
 // decodes only the documents that its changes name and shares every other record (implicitly
 // shared values) with the previous list, so one new sale in a shop with years of invoices
-// costs one decode and a merge, not a decode of every invoice.
+// costs one decode and a merge, not a decode of every invoice. A listener that keeps each list
+// (as a screen does) costs no copy of the records either: see commit().
 template<class Record> class LiveRecordList
 {
 public:
@@ -146,6 +148,24 @@ private:
         const docdb::DocumentSnapshot *document;
     };
 
+    // One step of a change: a removal (no record) or an insertion, at a position.
+    struct Edit
+    {
+        qsizetype at;
+        std::optional<Record> inserted;
+    };
+
+    static void applyEdit(QList<Record> &records, const Edit &edit)
+    {
+        if (edit.inserted)
+            records.insert(edit.at, *edit.inserted);
+        else
+            records.removeAt(edit.at);
+    }
+
+    // Edits missed by an older list beyond this many cost more than the copy they save.
+    static constexpr qsizetype kMaxMissedEdits = 256;
+
     bool before(const RecordSortKey &a, const RecordSortKey &b) const
     {
         const int c = RecordSortKey::compare(a, b);
@@ -169,6 +189,7 @@ private:
 
     void clear()
     {
+        forgetOlder();
         m_valid = false;
         m_keys.clear();
         m_records.clear();
@@ -214,7 +235,7 @@ private:
     }
 
     // Edits in place: the keys never leave this object, so moving them costs no reference
-    // counting; the records are copied once only when a listener still holds the last list.
+    // counting; the records go through commit().
     void merge(QList<qsizetype> dropped, QList<Incoming> incoming)
     {
         std::sort(dropped.begin(), dropped.end());
@@ -226,19 +247,58 @@ private:
         for (const Incoming &in : incoming)
             decoded.append(decode(*in.document));
 
+        QList<Edit> edits;
+        edits.reserve(dropped.size() + incoming.size());
         for (qsizetype i = dropped.size() - 1; i >= 0; --i) {
             const qsizetype at = dropped[i];
             m_times.remove(m_keys[at].id);
             m_keys.erase(m_keys.begin() + at);
-            m_records.removeAt(at);
+            edits.append({at, std::nullopt});
         }
         for (qsizetype i = 0; i < incoming.size(); ++i) {
             const qsizetype at = lowerBound(incoming[i].key);
             m_times.insert(incoming[i].key.id,
                            {incoming[i].key.createdAt, incoming[i].document->updateTime});
             m_keys.insert(m_keys.begin() + at, incoming[i].key);
-            m_records.insert(at, std::move(decoded[i]));
+            edits.append({at, std::move(decoded[i])});
         }
+        commit(std::move(edits));
+    }
+
+    // Applies one change's edits to the records. While a listener keeps the current list, the
+    // new one is made from the list before it, which only this object holds once the listener
+    // has moved on: brought up to date with the edits it missed and then edited, it needs no
+    // record copied or destroyed. The kept list becomes the older one for the next change.
+    void commit(QList<Edit> edits)
+    {
+        if (m_records.isDetached()) {
+            for (const Edit &edit : std::as_const(edits))
+                applyEdit(m_records, edit);
+            if (m_older) {
+                m_missed.append(std::move(edits));
+                if (m_missed.size() > kMaxMissedEdits)
+                    forgetOlder();
+            }
+            return;
+        }
+        QList<Record> next;
+        if (m_older && m_older->isDetached()) {
+            next = std::move(*m_older);
+            for (const Edit &edit : std::as_const(m_missed))
+                applyEdit(next, edit);
+        } else {
+            next = m_records; // the first edit copies
+        }
+        for (const Edit &edit : std::as_const(edits))
+            applyEdit(next, edit);
+        m_older = std::exchange(m_records, std::move(next));
+        m_missed = std::move(edits);
+    }
+
+    void forgetOlder()
+    {
+        m_older.reset();
+        m_missed.clear();
     }
 
     // Decodes the whole snapshot, still sharing the records of documents whose write time
@@ -280,6 +340,7 @@ private:
             times.insert(keys[i].id, {keys[i].createdAt, document.updateTime});
             sortedKeys.push_back(keys[i]);
         }
+        forgetOlder();
         m_keys = std::move(sortedKeys);
         m_records = std::move(records);
         m_times = std::move(times);
@@ -293,6 +354,9 @@ private:
     QList<Record> m_records;
     QHash<QString, Times> m_times; // by document id
     TextPool m_texts;
+    // A list from before the last change, and the edits that bring it up to m_records.
+    std::optional<QList<Record>> m_older;
+    QList<Edit> m_missed;
 };
 
 // Listens to a whole collection and delivers its records in createdAt order.
