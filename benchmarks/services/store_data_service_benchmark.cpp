@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -165,20 +166,19 @@ void BM_SaleBatchThroughTheDatabase(benchmark::State &state)
 }
 BENCHMARK(BM_SaleBatchThroughTheDatabase)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// From the checkout call until watchInvoices has delivered the list with the new sale. With
-// `held`, the listener keeps every list as a screen does, so each new list is a copy of the
-// values while the screen still holds the previous one.
-void checkoutUntilNewInvoiceList(benchmark::State &state, bool held)
+// Each sale timed from the checkout call until `watch`'s listener has reported a list one
+// longer; `watch` subscribes, handing each list's size to the given reporter.
+using SizeReporter = std::function<void(qsizetype)>;
+using Watch = std::function<Subscription(BigShop &, SizeReporter)>;
+
+void timeSalesUntilListed(benchmark::State &state, const Watch &watch)
 {
     BigShop &shop = BigShop::instance();
     qsizetype size = -1;
-    QList<Invoice> screenList;
     std::chrono::steady_clock::time_point delivered;
-    Subscription sub = shop.service.watchInvoices([&](const QList<Invoice> &list) {
-        if (held)
-            screenList = list;
+    Subscription sub = watch(shop, [&](qsizetype listed) {
         delivered = std::chrono::steady_clock::now();
-        size = list.size();
+        size = listed;
     });
     QEventLoop loop;
     while (size < 0)
@@ -193,6 +193,21 @@ void checkoutUntilNewInvoiceList(benchmark::State &state, bool held)
         QCoro::waitFor(std::move(task));
     }
     state.counters["invoices"] = double(size);
+}
+
+// From the checkout call until watchInvoices has delivered the list with the new sale. With
+// `held`, the listener keeps every list as a screen does, so each new list is made while the
+// screen still holds the previous one.
+void checkoutUntilNewInvoiceList(benchmark::State &state, bool held)
+{
+    QList<Invoice> screenList;
+    timeSalesUntilListed(state, [&screenList, held](BigShop &shop, SizeReporter report) {
+        return shop.service.watchInvoices([&screenList, held, report](const QList<Invoice> &list) {
+            if (held)
+                screenList = list;
+            report(list.size());
+        });
+    });
 }
 
 void BM_CheckoutUntilNewInvoiceList(benchmark::State &state)
@@ -213,26 +228,10 @@ BENCHMARK(BM_CheckoutUntilNewInvoiceListHeldByAScreen)
 // whole collection) has its snapshot, nothing decoded.
 void BM_CheckoutUntilEngineSnapshot(benchmark::State &state)
 {
-    BigShop &shop = BigShop::instance();
-    qsizetype size = -1;
-    std::chrono::steady_clock::time_point delivered;
-    Subscription sub =
-        shop.db.collection(kShop + "/invoices").watch([&](const docdb::QuerySnapshot &s) {
-            delivered = std::chrono::steady_clock::now();
-            size = s.size();
-        });
-    QEventLoop loop;
-    while (size < 0)
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
-    for (auto _ : state) {
-        const qsizetype before = size;
-        const auto start = std::chrono::steady_clock::now();
-        QCoro::Task<void> task = sale(shop, true);
-        while (size != before + 1)
-            loop.processEvents(QEventLoop::WaitForMoreEvents);
-        state.SetIterationTime(std::chrono::duration<double>(delivered - start).count());
-        QCoro::waitFor(std::move(task));
-    }
+    timeSalesUntilListed(state, [](BigShop &shop, SizeReporter report) {
+        return shop.db.collection(kShop + "/invoices")
+            .watch([report](const docdb::QuerySnapshot &snapshot) { report(snapshot.size()); });
+    });
 }
 BENCHMARK(BM_CheckoutUntilEngineSnapshot)->Unit(benchmark::kMillisecond)->UseManualTime();
 
@@ -251,18 +250,25 @@ void BM_FirstInvoiceList(benchmark::State &state)
 }
 BENCHMARK(BM_FirstInvoiceList)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The service's own share of a new list: the previous list of 100,000 decoded invoices and a
-// snapshot that adds one, merged without the database.
-void BM_NewListAfterOneAddedInvoice(benchmark::State &state)
+// The shop's invoices as the engine's snapshot holds them, one second apart, no changes.
+docdb::QuerySnapshot datedInvoices(const docdb::Path &invoices)
 {
-    docdb::QuerySnapshot base;
-    const docdb::Path invoices = docdb::Path::parse(kShop + "/invoices");
+    docdb::QuerySnapshot snapshot;
     for (int n = 0; n < kInvoices; ++n) {
         docdb::Map data = storedInvoice(n).toDoc();
         const docdb::Timestamp at{1'790'000'000 + n, 0};
         data["createdAt"] = at;
-        base.documents.append({invoices.child("i" + QString::number(n)), true, data, at});
+        snapshot.documents.append({invoices.child("i" + QString::number(n)), true, data, at});
     }
+    return snapshot;
+}
+
+// The service's own share of a new list: the previous list of 100,000 decoded invoices and a
+// snapshot that adds one, merged without the database.
+void BM_NewListAfterOneAddedInvoice(benchmark::State &state)
+{
+    const docdb::Path invoices = docdb::Path::parse(kShop + "/invoices");
+    docdb::QuerySnapshot base = datedInvoices(invoices);
     for (qsizetype i = 0; i < base.documents.size(); ++i)
         base.changes.append({docdb::DocumentChange::Type::Added, base.documents[i], -1, int(i)});
     docdb::Map data = storedInvoice(kInvoices).toDoc();
@@ -308,14 +314,7 @@ BENCHMARK(BM_CopyOf100kInvoiceValues)->Unit(benchmark::kMillisecond);
 
 void BM_FirstListDecodeOf100kInvoices(benchmark::State &state)
 {
-    docdb::QuerySnapshot base;
-    const docdb::Path invoices = docdb::Path::parse(kShop + "/invoices");
-    for (int n = 0; n < kInvoices; ++n) {
-        docdb::Map data = storedInvoice(n).toDoc();
-        const docdb::Timestamp at{1'790'000'000 + n, 0};
-        data["createdAt"] = at;
-        base.documents.append({invoices.child("i" + QString::number(n)), true, data, at});
-    }
+    const docdb::QuerySnapshot base = datedInvoices(docdb::Path::parse(kShop + "/invoices"));
     for (auto _ : state) {
         LiveRecordList<Invoice> list(&Invoice::fromDoc, docdb::Direction::Descending);
         benchmark::DoNotOptimize(list.apply(base).size());
