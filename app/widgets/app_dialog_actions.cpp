@@ -3,6 +3,7 @@
 #include "app/theme/app_theme.h"
 #include "app/widgets/app_dialog_frame.h"
 #include "app/widgets/circular_progress.h"
+#include "app/widgets/style_sheet_colour.h"
 #include "app/widgets/ui_font.h"
 
 #include <QHBoxLayout>
@@ -11,15 +12,6 @@
 namespace zelvanor {
 
 namespace {
-
-QString cssColour(const QColor &c)
-{
-    return QStringLiteral("rgba(%1,%2,%3,%4)")
-        .arg(c.red())
-        .arg(c.green())
-        .arg(c.blue())
-        .arg(c.alphaF(), 0, 'f', 3);
-}
 
 QColor withAlpha(QColor c, qreal alpha)
 {
@@ -97,16 +89,16 @@ void AppDialogActions::restyle()
                        "border-radius: 12px; padding: 12px 16px; }"
                        "QPushButton:hover { background: %3; }"
                        "QPushButton:disabled { background: %4; color: %2; }")
-            .arg(cssColour(p.accent), cssColour(p.onAccent),
-                 cssColour(p.accent.lighter(110)), cssColour(withAlpha(p.accent, 0.55))));
+            .arg(styleSheetColour(p.accent), styleSheetColour(p.onAccent),
+                 styleSheetColour(p.accent.lighter(110)), styleSheetColour(withAlpha(p.accent, 0.55))));
     m_cancel->setStyleSheet(
         QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2; "
                        "border-radius: 12px; padding: 12px 16px; }"
                        "QPushButton:hover { background: %3; }"
                        "QPushButton:disabled { color: %4; border-color: %5; }")
-            .arg(cssColour(p.textPrimary), cssColour(withAlpha(p.textSecondary, 0.45)),
-                 cssColour(p.surfaceHigh), cssColour(p.textSecondary),
-                 cssColour(withAlpha(p.textSecondary, 0.2))));
+            .arg(styleSheetColour(p.textPrimary), styleSheetColour(withAlpha(p.textSecondary, 0.45)),
+                 styleSheetColour(p.surfaceHigh), styleSheetColour(p.textSecondary),
+                 styleSheetColour(withAlpha(p.textSecondary, 0.2))));
 }
 
 } // namespace zelvanor

@@ -1,6 +1,7 @@
 #include "app/widgets/app_dialog_field.h"
 
 #include "app/theme/app_theme.h"
+#include "app/widgets/style_sheet_colour.h"
 #include "app/widgets/ui_font.h"
 
 #include <QEvent>
@@ -11,15 +12,6 @@
 namespace zelvanor {
 
 namespace {
-
-QString cssColour(const QColor &c)
-{
-    return QStringLiteral("rgba(%1,%2,%3,%4)")
-        .arg(c.red())
-        .arg(c.green())
-        .arg(c.blue())
-        .arg(c.alphaF(), 0, 'f', 3);
-}
 
 QLabel *makeLabel(const QString &text, qreal pixelSize, const QColor &colour)
 {
@@ -113,9 +105,9 @@ void AppDialogField::restyle()
     m_edit->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: %3px "
                                          "solid %4; border-radius: 12px; padding: %6px 12px; "
                                          "selection-background-color: %5; }")
-                              .arg(cssColour(palette.surfaceHigh), cssColour(palette.textPrimary))
+                              .arg(styleSheetColour(palette.surfaceHigh), styleSheetColour(palette.textPrimary))
                               .arg(m_edit->hasFocus() ? 2 : 1)
-                              .arg(cssColour(outline), cssColour(palette.accent))
+                              .arg(styleSheetColour(outline), styleSheetColour(palette.accent))
                               .arg(m_edit->hasFocus() ? 10 : 11));
 }
 
