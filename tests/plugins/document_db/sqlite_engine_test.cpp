@@ -11,6 +11,9 @@
 
 #include <sqlite3.h>
 
+#include <optional>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 namespace zelvanor::docdb::sqlite {
@@ -130,6 +133,38 @@ TEST_F(SqliteEngineTest, SharesTheFileWithTheOtherEngineTables)
     run(db.document("a/b").set({{"n", qint64(1)}}));
     EXPECT_TRUE(run(db.document("a/b").get()).exists);
     EXPECT_EQ(rawInteger(file(), "SELECT value FROM zelvanor_meta WHERE key = 'identity_schema'"), 1);
+}
+
+TEST_F(SqliteEngineTest, OpensANewFileWhileAnotherEngineOfOursSetsItUp)
+{
+    // The accounts engine claims the same new file at the same moment, as at a first start.
+    for (int round = 0; round < 40; ++round) {
+        const QByteArray path =
+            m_dir.filePath(QStringLiteral("race-%1.sqlite").arg(round)).toUtf8();
+        int otherResult = SQLITE_OK;
+        std::thread other([&] {
+            sqlite3 *raw = nullptr;
+            sqlite3_open(path.constData(), &raw);
+            sqlite3_busy_timeout(raw, 10000);
+            otherResult = sqlite3_exec(
+                raw,
+                "BEGIN IMMEDIATE; PRAGMA application_id = 1514952270;"
+                "CREATE TABLE IF NOT EXISTS zelvanor_meta (key TEXT PRIMARY KEY, value);"
+                "CREATE TABLE IF NOT EXISTS identity_accounts (uid TEXT PRIMARY KEY); COMMIT;",
+                nullptr, nullptr, nullptr);
+            sqlite3_close(raw);
+        });
+        std::optional<DbError> error;
+        try {
+            Database db(std::make_shared<SqliteEngine>(QString::fromUtf8(path)));
+            run(db.document("a/b").set({{"n", qint64(round)}}));
+        } catch (const DbError &e) {
+            error = e;
+        }
+        other.join();
+        ASSERT_FALSE(error.has_value()) << "round " << round << ": " << error->what();
+        ASSERT_EQ(otherResult, SQLITE_OK) << "round " << round;
+    }
 }
 
 TEST_F(SqliteEngineTest, FilesThatAreNotOursAreRefusedAndLeftAlone)

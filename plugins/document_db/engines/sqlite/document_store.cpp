@@ -143,8 +143,12 @@ void DocumentStore::refuseForeignFile()
 {
     // Reads only: nothing is written until the file is known to be ours (or empty) and of a
     // schema this program knows.
-    const qint64 applicationId = m_connection.integerPragma("PRAGMA application_id");
-    const qint64 tables = m_connection.integerPragma("SELECT count(*) FROM sqlite_master");
+    // One statement, so both come from the same state of a file another engine may be setting up.
+    Statement mark(m_connection, "SELECT (SELECT application_id FROM pragma_application_id), "
+                                 "(SELECT count(*) FROM sqlite_master)");
+    mark.step();
+    const qint64 applicationId = mark.columnInteger(0);
+    const qint64 tables = mark.columnInteger(1);
     if (applicationId != kApplicationId && (applicationId != 0 || tables != 0))
         refuse(m_file, QStringLiteral("it belongs to another application"));
     if (storedSchemaVersion() > kSchemaVersion)

@@ -50,13 +50,15 @@ struct FileMark
 FileMark readMark(SqliteConnection &db, const QString &path)
 {
     try {
+        // One statement, so both come from the same state of a file another engine may be
+        // setting up.
         FileMark mark;
-        SqliteStatement id(db, "PRAGMA application_id");
-        if (id.step())
-            mark.applicationId = id.integer(0);
-        SqliteStatement count(db, "SELECT count(*) FROM sqlite_master");
-        if (count.step())
-            mark.objectCount = count.integer(0);
+        SqliteStatement read(db, "SELECT (SELECT application_id FROM pragma_application_id), "
+                                 "(SELECT count(*) FROM sqlite_master)");
+        if (read.step()) {
+            mark.applicationId = read.integer(0);
+            mark.objectCount = read.integer(1);
+        }
         return mark;
     } catch (const AuthError &) {
         if ((sqlite3_extended_errcode(db.handle()) & 0xFF) == SQLITE_NOTADB)
