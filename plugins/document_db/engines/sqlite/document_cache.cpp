@@ -28,7 +28,7 @@ void decodeRows(const Path &collection, const std::vector<StoredDocument> &rows,
                 DocumentSnapshot *out)
 {
     constexpr size_t kRowsPerThread = 5000;
-    const size_t threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency() / 2),
+    const size_t threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()),
                                             rows.size() / kRowsPerThread);
     if (threads <= 1) {
         decodeRange(collection, rows, 0, rows.size(), out);
@@ -77,19 +77,27 @@ QList<DocumentSnapshot> DocumentCache::decodeAndKeep(const Path &collection,
     QList<DocumentSnapshot> documents(qsizetype(rows.size()));
     decodeRows(collection, rows, documents.data());
     const QString parent = collection.toString();
-    for (size_t i = 0; i < rows.size(); ++i)
-        keep(parent, std::move(rows[i]), documents[qsizetype(i)]);
+    QHash<QByteArray, Entry> *kept = nullptr;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        StoredDocument &row = rows[i];
+        if (m_bytes + row.bytes.size() > m_capacity) {
+            clear(); // starting over keeps the latest reads, which are the likeliest to come back
+            kept = nullptr;
+        }
+        if (row.bytes.size() > m_capacity)
+            continue;
+        if (!kept) {
+            kept = &m_collections[parent];
+            kept->reserve(kept->size() + qsizetype(rows.size() - i));
+        }
+        keep(*kept, std::move(row), std::as_const(documents)[qsizetype(i)]);
+    }
     return documents;
 }
 
-void DocumentCache::keep(const QString &parent, StoredDocument row,
+void DocumentCache::keep(QHash<QByteArray, Entry> &documents, StoredDocument row,
                          const DocumentSnapshot &snapshot)
 {
-    if (m_bytes + row.bytes.size() > m_capacity)
-        clear(); // starting over keeps the latest reads, which are the likeliest to come back
-    if (row.bytes.size() > m_capacity)
-        return;
-    QHash<QByteArray, Entry> &documents = m_collections[parent];
     auto it = documents.find(row.id);
     if (it == documents.end()) {
         it = documents.insert(std::move(row.id), Entry{});

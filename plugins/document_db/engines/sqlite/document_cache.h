@@ -51,7 +51,8 @@ private:
         QByteArray bytes;
         DocumentSnapshot snapshot;
     };
-    void keep(const QString &parent, StoredDocument row, const DocumentSnapshot &snapshot);
+    void keep(QHash<QByteArray, Entry> &documents, StoredDocument row,
+              const DocumentSnapshot &snapshot);
 
     qsizetype m_capacity;
     qsizetype m_bytes = 0;

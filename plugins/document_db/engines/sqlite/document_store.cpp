@@ -254,7 +254,7 @@ struct FieldTests
 QList<DocumentSnapshot> DocumentStore::query(const QuerySpec &query)
 {
     validateQuery(query);
-    // Ordered fields are checked once decoded: most documents have them.
+    // Ordered fields are checked once decoded, by the sort: most documents have them.
     const FieldTests tests(query, false);
     const QString parent = query.collection.toString();
     QList<DocumentSnapshot> documents;
@@ -277,11 +277,6 @@ QList<DocumentSnapshot> DocumentStore::query(const QuerySpec &query)
     }
     if (!missing.empty())
         documents.append(m_cache.decodeAndKeep(query.collection, std::move(missing)));
-    if (!query.orderBy.isEmpty()) {
-        documents.removeIf([&](const DocumentSnapshot &document) {
-            return !matchesQuery(query, document.data);
-        });
-    }
     sortAndLimit(query, documents);
     return documents;
 }

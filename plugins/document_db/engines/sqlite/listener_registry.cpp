@@ -124,9 +124,6 @@ void ListenerRegistry::addQuery(quint64 id, QuerySpec query,
             state->spec = std::move(query);
             state->documents = store.query(state->spec);
             read.commit();
-            state->members.reserve(state->documents.size());
-            for (const DocumentSnapshot &document : std::as_const(state->documents))
-                state->members.insert(document.id(), document);
         }
         state->delivery = delivery;
         QuerySnapshot snapshot{state->documents, {}};
@@ -135,6 +132,12 @@ void ListenerRegistry::addQuery(quint64 id, QuerySpec query,
             snapshot.changes.append(
                 {DocumentChange::Type::Added, state->documents[i], -1, int(i)});
         QueryDelivery::deliver(state->delivery, std::move(snapshot));
+        // The index by id only serves later commits: built once the first result is on its way.
+        if (state->members.isEmpty() && !state->documents.isEmpty()) {
+            state->members.reserve(state->documents.size());
+            for (const DocumentSnapshot &document : std::as_const(state->documents))
+                state->members.insert(document.id(), document);
+        }
         m_queries[id] = std::move(state);
     } catch (const DbError &error) {
         QueryDelivery::fail(delivery, error);

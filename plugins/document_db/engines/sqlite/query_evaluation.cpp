@@ -87,59 +87,67 @@ int compareInQuery(const QuerySpec &query, const DocumentSnapshot &a, const Docu
 void sortAndLimit(const QuerySpec &query, QList<DocumentSnapshot> &documents)
 {
     const qsizetype count = documents.size();
-    const qsizetype keep = query.limit ? std::min<qsizetype>(count, *query.limit) : count;
     // Pull the ordered fields out once: comparing them beats map look-ups in every comparison.
+    // A document without one of them is left out here, in the same look-up.
     const qsizetype fields = query.orderBy.size();
     std::vector<Value> keys(size_t(count * fields));
+    std::vector<qsizetype> order;
+    order.reserve(size_t(count));
     for (qsizetype i = 0; i < count; ++i) {
-        for (qsizetype f = 0; f < fields; ++f)
-            keys[size_t(i * fields + f)] = documents[i].data.value(query.orderBy[f].field);
+        const Map &data = documents[i].data;
+        bool present = true;
+        for (qsizetype f = 0; f < fields && present; ++f) {
+            const auto it = data.constFind(query.orderBy[f].field);
+            present = it != data.cend();
+            if (present)
+                keys[size_t(i * fields + f)] = it.value();
+        }
+        if (present)
+            order.push_back(i);
     }
+    const qsizetype kept = qsizetype(order.size());
+    const qsizetype keep = query.limit ? std::min<qsizetype>(kept, *query.limit) : kept;
     std::vector<const QString *> ids(static_cast<size_t>(count));
     for (qsizetype i = 0; i < count; ++i)
         ids[size_t(i)] = &documents[i].path.segments().last();
-    std::vector<qsizetype> order(static_cast<size_t>(count));
-    std::iota(order.begin(), order.end(), 0);
     const bool descendingIds = idsDescending(query);
     // Every live list orders by one time: compare those directly.
-    const bool byOneTime = fields == 1 && std::all_of(keys.cbegin(), keys.cend(), [](const Value &v) {
-        return v.isTimestamp();
+    const bool byOneTime = fields == 1 && std::all_of(order.cbegin(), order.cend(), [&](qsizetype i) {
+        return keys[size_t(i)].isTimestamp();
     });
+    auto sortBy = [&](auto less) {
+        if (keep < kept)
+            std::partial_sort(order.begin(), order.begin() + keep, order.end(), less);
+        else
+            std::sort(order.begin(), order.end(), less);
+    };
+    std::vector<Timestamp> times;
     if (byOneTime) {
-        std::vector<Timestamp> times(static_cast<size_t>(count));
-        for (qsizetype i = 0; i < count; ++i)
+        times.resize(static_cast<size_t>(count));
+        for (const qsizetype i : order)
             times[size_t(i)] = keys[size_t(i)].timestampValue();
         const bool descending = query.orderBy[0].direction == Direction::Descending;
-        auto lessByTime = [&](qsizetype i, qsizetype j) {
+        sortBy([&, descending](qsizetype i, qsizetype j) {
             const Timestamp &a = times[size_t(i)];
             const Timestamp &b = times[size_t(j)];
             if (a != b)
                 return descending ? b < a : a < b;
             const int c = ids[size_t(i)]->compare(*ids[size_t(j)]);
             return descendingIds ? c > 0 : c < 0;
-        };
-        if (keep < count)
-            std::partial_sort(order.begin(), order.begin() + keep, order.end(), lessByTime);
-        else
-            std::sort(order.begin(), order.end(), lessByTime);
+        });
+    } else {
+        sortBy([&](qsizetype i, qsizetype j) {
+            for (qsizetype f = 0; f < fields; ++f) {
+                int c = Value::compare(keys[size_t(i * fields + f)], keys[size_t(j * fields + f)]);
+                if (query.orderBy[f].direction == Direction::Descending)
+                    c = -c;
+                if (c != 0)
+                    return c < 0;
+            }
+            const int c = ids[size_t(i)]->compare(*ids[size_t(j)]);
+            return descendingIds ? c > 0 : c < 0;
+        });
     }
-    auto less = [&](qsizetype i, qsizetype j) {
-        for (qsizetype f = 0; f < fields; ++f) {
-            int c = Value::compare(keys[size_t(i * fields + f)], keys[size_t(j * fields + f)]);
-            if (query.orderBy[f].direction == Direction::Descending)
-                c = -c;
-            if (c != 0)
-                return c < 0;
-        }
-        const int c = ids[size_t(i)]->compare(*ids[size_t(j)]);
-        return descendingIds ? c > 0 : c < 0;
-    };
-    if (byOneTime)
-        ;
-    else if (keep < count)
-        std::partial_sort(order.begin(), order.begin() + keep, order.end(), less);
-    else
-        std::sort(order.begin(), order.end(), less);
     QList<DocumentSnapshot> sorted;
     sorted.reserve(keep);
     for (qsizetype i = 0; i < keep; ++i)

@@ -18,7 +18,8 @@ bool matchesQuery(const QuerySpec &query, const Map &data);
 // ordering (ascending for an unordered query), as the hosted database orders ties.
 int compareInQuery(const QuerySpec &query, const DocumentSnapshot &a, const DocumentSnapshot &b);
 
-// Puts matching documents in result order and applies the limit.
+// Leaves out the documents that lack an ordered field, puts the rest in result order and
+// applies the limit.
 void sortAndLimit(const QuerySpec &query, QList<DocumentSnapshot> &documents);
 
 } // namespace zelvanor::docdb::sqlite
