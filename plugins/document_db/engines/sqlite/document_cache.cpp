@@ -28,8 +28,13 @@ void decodeRows(const Path &collection, const std::vector<StoredDocument> &rows,
                 DocumentSnapshot *out)
 {
     constexpr size_t kRowsPerThread = 5000;
-    const size_t threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()),
-                                            rows.size() / kRowsPerThread);
+    if (rows.size() < 2 * kRowsPerThread) {
+        decodeRange(collection, rows, 0, rows.size(), out);
+        return;
+    }
+    // Asked once: the answer comes from reading a system file.
+    static const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t threads = std::min(cores, rows.size() / kRowsPerThread);
     if (threads <= 1) {
         decodeRange(collection, rows, 0, rows.size(), out);
         return;

@@ -71,8 +71,12 @@ struct DocumentStore::Statements
           selectCollection(c, "SELECT id, data, update_seconds, update_nanos FROM docdb_documents "
                               "WHERE parent = ?1"),
           countCollection(c, "SELECT count(*) FROM docdb_documents WHERE parent = ?1"),
-          upsert(c, "INSERT OR REPLACE INTO docdb_documents "
-                    "(parent, id, data, update_seconds, update_nanos) VALUES (?1, ?2, ?3, ?4, ?5)"),
+          // An update in place: REPLACE would delete and insert the row, rebalancing pages
+          // and writing several more of them to the log on every commit.
+          upsert(c, "INSERT INTO docdb_documents "
+                    "(parent, id, data, update_seconds, update_nanos) VALUES (?1, ?2, ?3, ?4, ?5) "
+                    "ON CONFLICT (parent, id) DO UPDATE SET data = excluded.data, "
+                    "update_seconds = excluded.update_seconds, update_nanos = excluded.update_nanos"),
           remove(c, "DELETE FROM docdb_documents WHERE parent = ?1 AND id = ?2"),
           logChange(c, "INSERT INTO docdb_changes (parent, id) VALUES (?1, ?2)"),
           changesSince(c, "SELECT seq, parent, id FROM docdb_changes WHERE seq > ?1 ORDER BY seq"),

@@ -26,6 +26,8 @@ void Connection::open(const QString &file, bool create)
 
 void Connection::close()
 {
+    for (auto &statement : m_often)
+        statement.reset();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -39,6 +41,17 @@ void Connection::execute(const char *sql)
     sqlite3_free(error);
     if (rc != SQLITE_OK)
         fail(rc, sql);
+}
+
+void Connection::run(Often which)
+{
+    static constexpr const char *kSql[] = {"BEGIN", "BEGIN IMMEDIATE", "COMMIT", "ROLLBACK"};
+    std::unique_ptr<Statement> &statement = m_often[int(which)];
+    if (!statement)
+        statement = std::make_unique<Statement>(*this, kSql[int(which)]);
+    statement->reset();
+    statement->run();
+    statement->reset();
 }
 
 qint64 Connection::integerPragma(const char *sql)
@@ -144,18 +157,24 @@ QByteArray Statement::columnBlobView(int column) const
 
 Transaction::Transaction(Connection &connection, Kind kind) : m_connection(connection)
 {
-    m_connection.execute(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN");
+    m_connection.run(kind == Kind::Write ? Connection::Often::BeginWrite
+                                         : Connection::Often::BeginRead);
 }
 
 Transaction::~Transaction()
 {
-    if (m_open)
-        sqlite3_exec(m_connection.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!m_open)
+        return;
+    try {
+        m_connection.run(Connection::Often::Rollback);
+    } catch (const DbError &) {
+        // Nothing left to undo (SQLite may already have rolled back on the error).
+    }
 }
 
 void Transaction::commit()
 {
-    m_connection.execute("COMMIT");
+    m_connection.run(Connection::Often::Commit);
     m_open = false;
 }
 

@@ -5,7 +5,11 @@
 
 #include <sqlite3.h>
 
+#include <memory>
+
 namespace zelvanor::docdb::sqlite {
+
+class Statement;
 
 // One SQLite connection. Failures are thrown as DbError.
 class Connection
@@ -29,8 +33,13 @@ public:
 
     [[noreturn]] void fail(int rc, const char *what) const;
 
+    // Constant SQL run often (a transaction's begin and end), prepared once.
+    enum class Often { BeginRead, BeginWrite, Commit, Rollback };
+    void run(Often which);
+
 private:
     sqlite3 *m_db = nullptr;
+    std::unique_ptr<Statement> m_often[4];
 };
 
 // A prepared statement with bound parameters, reusable after reset().
