@@ -317,5 +317,36 @@ TEST_F(SqliteEngineTest, ListeningAgainStartsFromTheCurrentResultWhateverChanged
     }
 }
 
+TEST_F(SqliteEngineTest, TiesInAFirstResultAndInLaterCommitsFollowOneOrderOfIds)
+{
+    Database db(std::make_shared<SqliteEngine>(file()));
+    // Characters beyond U+FFFF sort apart from U+E000..U+FFFF as texts and as UTF-8 bytes.
+    const QList<QStringList> idSets = {
+        {"b", "a10", "a9", "A", "z"},
+        {"b", QString::fromUtf8("\xEF\xBC\xA1"), QString::fromUtf8("\xF0\x9F\x98\x80"), "a"},
+    };
+    const QString late = QString::fromUtf8("\xEF\xBC\xA2");
+    for (qsizetype set = 0; set < idSets.size(); ++set) {
+        const QString collection = QStringLiteral("ties%1").arg(set);
+        WriteBatch batch = db.batch();
+        for (const QString &id : idSets[set])
+            batch.set(db.document(collection + "/" + id), {{"t", qint64(1)}});
+        run(batch.commit());
+        for (const Direction direction : {Direction::Ascending, Direction::Descending}) {
+            const Query query = db.collection(collection).orderBy("t", direction);
+            conformance::QueryRecorder recorder;
+            Subscription subscription = query.watch(recorder.onNext(), recorder.onError());
+            ASSERT_TRUE(recorder.waitForCount(1));
+            const qsizetype delivered = recorder.snapshots.size();
+            run(db.document(collection + "/" + late).set({{"t", qint64(1)}}));
+            ASSERT_TRUE(eventually([&] { return recorder.snapshots.size() > delivered; }));
+            // The listener placed the new tie among the old ones; a fresh read sorts them all.
+            EXPECT_EQ(conformance::ids(recorder.last()), conformance::ids(run(query.get())))
+                << "set " << set;
+            run(db.document(collection + "/" + late).remove());
+        }
+    }
+}
+
 } // namespace
 } // namespace zelvanor::docdb::sqlite

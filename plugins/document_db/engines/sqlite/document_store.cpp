@@ -69,7 +69,7 @@ struct DocumentStore::Statements
         : selectDocument(c, "SELECT data, update_seconds, update_nanos FROM docdb_documents "
                             "WHERE parent = ?1 AND id = ?2"),
           selectCollection(c, "SELECT id, data, update_seconds, update_nanos FROM docdb_documents "
-                              "WHERE parent = ?1"),
+                              "WHERE parent = ?1 ORDER BY id"),
           countCollection(c, "SELECT count(*) FROM docdb_documents WHERE parent = ?1"),
           // An update in place: REPLACE would delete and insert the row, rebalancing pages
           // and writing several more of them to the log on every commit.
@@ -263,6 +263,10 @@ QList<DocumentSnapshot> DocumentStore::query(const QuerySpec &query)
     const QString parent = query.collection.toString();
     QList<DocumentSnapshot> documents;
     std::vector<StoredDocument> missing;
+    std::vector<qsizetype> missingAt; // each one's place among the documents
+    // Rows come in the order SQLite compares their UTF-8 ids, which is the order of the ids as
+    // texts unless one holds a character beyond U+FFFF (four UTF-8 bytes).
+    bool rowsInIdOrder = true;
     {
         StatementUse select(m_statements->selectCollection);
         select->bind(1, parent);
@@ -271,17 +275,26 @@ QList<DocumentSnapshot> DocumentStore::query(const QuerySpec &query)
             if (!tests.pass(data))
                 continue;
             const QByteArrayView id = select->columnTextView(0);
+            rowsInIdOrder = rowsInIdOrder && std::none_of(id.cbegin(), id.cend(), [](char c) {
+                                return quint8(c) >= 0xF0;
+                            });
             const Timestamp updateTime{select->columnInteger(2), qint32(select->columnInteger(3))};
-            if (const DocumentSnapshot *cached = m_cache.find(parent, id, data, updateTime))
+            if (const DocumentSnapshot *cached = m_cache.find(parent, id, data, updateTime)) {
                 documents.append(*cached);
-            else
-                missing.push_back({id.toByteArray(), QByteArray(data.constData(), data.size()),
-                                   updateTime});
+                continue;
+            }
+            missingAt.push_back(documents.size());
+            documents.append(DocumentSnapshot{});
+            missing.push_back({id.toByteArray(), QByteArray(data.constData(), data.size()),
+                               updateTime});
         }
     }
-    if (!missing.empty())
-        documents.append(m_cache.decodeAndKeep(query.collection, std::move(missing)));
-    sortAndLimit(query, documents);
+    if (!missing.empty()) {
+        QList<DocumentSnapshot> decoded = m_cache.decodeAndKeep(query.collection, std::move(missing));
+        for (size_t i = 0; i < missingAt.size(); ++i)
+            documents[missingAt[i]] = std::move(decoded[qsizetype(i)]);
+    }
+    sortAndLimit(query, documents, rowsInIdOrder);
     return documents;
 }
 

@@ -84,7 +84,7 @@ int compareInQuery(const QuerySpec &query, const DocumentSnapshot &a, const Docu
     return idsDescending(query) ? -sign : sign;
 }
 
-void sortAndLimit(const QuerySpec &query, QList<DocumentSnapshot> &documents)
+void sortAndLimit(const QuerySpec &query, QList<DocumentSnapshot> &documents, bool inIdOrder)
 {
     const qsizetype count = documents.size();
     // Pull the ordered fields out once: comparing them beats map look-ups in every comparison.
@@ -107,10 +107,16 @@ void sortAndLimit(const QuerySpec &query, QList<DocumentSnapshot> &documents)
     }
     const qsizetype kept = qsizetype(order.size());
     const qsizetype keep = query.limit ? std::min<qsizetype>(kept, *query.limit) : kept;
-    std::vector<const QString *> ids(static_cast<size_t>(count));
-    for (qsizetype i = 0; i < count; ++i)
-        ids[size_t(i)] = &documents[i].path.segments().last();
+    std::vector<const QString *> ids(inIdOrder ? 0 : static_cast<size_t>(count));
+    for (size_t i = 0; i < ids.size(); ++i)
+        ids[i] = &documents[qsizetype(i)].path.segments().last();
     const bool descendingIds = idsDescending(query);
+    auto idLess = [&](qsizetype i, qsizetype j) {
+        if (inIdOrder)
+            return descendingIds ? i > j : i < j;
+        const int c = ids[size_t(i)]->compare(*ids[size_t(j)]);
+        return descendingIds ? c > 0 : c < 0;
+    };
     // Every live list orders by one time: compare those directly.
     const bool byOneTime = fields == 1 && std::all_of(order.cbegin(), order.cend(), [&](qsizetype i) {
         return keys[size_t(i)].isTimestamp();
@@ -132,8 +138,7 @@ void sortAndLimit(const QuerySpec &query, QList<DocumentSnapshot> &documents)
             const Timestamp &b = times[size_t(j)];
             if (a != b)
                 return descending ? b < a : a < b;
-            const int c = ids[size_t(i)]->compare(*ids[size_t(j)]);
-            return descendingIds ? c > 0 : c < 0;
+            return idLess(i, j);
         });
     } else {
         sortBy([&](qsizetype i, qsizetype j) {
@@ -144,8 +149,7 @@ void sortAndLimit(const QuerySpec &query, QList<DocumentSnapshot> &documents)
                 if (c != 0)
                     return c < 0;
             }
-            const int c = ids[size_t(i)]->compare(*ids[size_t(j)]);
-            return descendingIds ? c > 0 : c < 0;
+            return idLess(i, j);
         });
     }
     QList<DocumentSnapshot> sorted;

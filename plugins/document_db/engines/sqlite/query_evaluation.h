@@ -19,7 +19,8 @@ bool matchesQuery(const QuerySpec &query, const Map &data);
 int compareInQuery(const QuerySpec &query, const DocumentSnapshot &a, const DocumentSnapshot &b);
 
 // Leaves out the documents that lack an ordered field, puts the rest in result order and
-// applies the limit.
-void sortAndLimit(const QuerySpec &query, QList<DocumentSnapshot> &documents);
+// applies the limit. `inIdOrder`: the documents come ordered by id, so ties need no look at ids.
+void sortAndLimit(const QuerySpec &query, QList<DocumentSnapshot> &documents,
+                  bool inIdOrder = false);
 
 } // namespace zelvanor::docdb::sqlite
