@@ -113,7 +113,13 @@ void DocumentStore::open()
                       QStringLiteral("cannot create the folder of ") + m_file);
     m_connection.open(m_file, true);
     sqlite3_busy_timeout(m_connection.handle(), 10000);
-    refuseForeignFile();
+    {
+        // One snapshot: another engine creating the file meanwhile must not be seen half-way
+        // (its tables without its mark), or the file would look foreign.
+        Transaction read(m_connection, Transaction::Kind::Read);
+        refuseForeignFile();
+        read.commit();
+    }
     enableWriteAheadLog();
     m_connection.execute("PRAGMA synchronous = FULL");
     createSchema();
