@@ -103,4 +103,44 @@ FirestoreClient::headers(const std::string &authorization) const
     return out;
 }
 
+namespace {
+
+// What a callback call needs until gRPC calls back.
+struct CommitCall
+{
+    grpc::ClientContext context;
+    v1::CommitRequest request;
+    v1::CommitResponse response;
+    QPromise<std::pair<grpc::Status, v1::CommitResponse>> promise;
+};
+
+} // namespace
+
+void FirestoreClient::addHeaders(grpc::ClientContext &context,
+                                 const std::string &authorization) const
+{
+    for (const auto &[key, value] : headers(authorization))
+        context.AddMetadata(key, value);
+    context.set_deadline(std::chrono::system_clock::now() + std::chrono::seconds(60));
+}
+
+QCoro::Task<std::pair<grpc::Status, v1::CommitResponse>>
+FirestoreClient::commit(v1::CommitRequest request)
+{
+    const std::string auth = co_await authorization();
+    auto call = std::make_shared<CommitCall>();
+    call->request = std::move(request);
+    addHeaders(call->context, auth);
+    call->promise.start();
+    QFuture<std::pair<grpc::Status, v1::CommitResponse>> future = call->promise.future();
+    // The stub is held too: the engine may be gone before the answer comes.
+    std::function<void(grpc::Status)> done = [call, stub = m_stub](grpc::Status status) {
+        call->promise.addResult(std::make_pair(std::move(status), std::move(call->response)));
+        call->promise.finish();
+    };
+    m_stub->async()->Commit(&call->context, &call->request, &call->response, std::move(done));
+    auto result = co_await future;
+    co_return result;
+}
+
 } // namespace zelvanor::docdb::firestore

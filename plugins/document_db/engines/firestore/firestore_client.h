@@ -9,6 +9,7 @@
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
+#include <QPromise>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -54,7 +55,13 @@ public:
         return runUnary<Response>(std::make_shared<const Call<Response>>(std::move(call)));
     }
 
+    // Commits on gRPC's own threads (no worker of ours in between: the write is on the wire
+    // before this returns); resumes on the thread that awaited it.
+    QCoro::Task<std::pair<grpc::Status, v1::CommitResponse>> commit(v1::CommitRequest request);
+
 private:
+    void addHeaders(grpc::ClientContext &context, const std::string &authorization) const;
+
     template <typename Response>
     QCoro::Task<std::pair<grpc::Status, Response>>
     runUnary(std::shared_ptr<const Call<Response>> call)

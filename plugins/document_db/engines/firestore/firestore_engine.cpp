@@ -138,9 +138,7 @@ QCoro::Task<void> FirestoreEngine::commit(QList<Write> writes)
         *request.add_writes() = encodeWrite(m_client->names(), write);
     }
     auto client = m_client;
-    auto task = client->unary<v1::CommitResponse>(
-        [request](v1::Firestore::Stub &stub, grpc::ClientContext &context,
-                  v1::CommitResponse &out) { return stub.Commit(&context, request, &out); });
+    auto task = client->commit(std::move(request));
     const auto [status, response] = co_await std::move(task);
     if (!status.ok())
         throw errorFromStatus(status);
