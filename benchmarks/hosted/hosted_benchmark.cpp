@@ -3,7 +3,8 @@
 // query in a second client shows it. The rounds of the two clients alternate, so that both meet
 // the same emulator (warm or not) and the same load; the JS SDK times its own rounds
 // (performance.now()), ours are timed here. The C++ rows carry the JS figures and the ratio,
-// ours over theirs.
+// ours over theirs. Both warm the emulator up first: its JIT halves the latency over the first
+// few hundred commits.
 #include "plugins/document_db/engines/firestore/firestore_engine.h"
 #include "tests/hosted/js_peer.h"
 
@@ -226,7 +227,7 @@ int main(int argc, char **argv)
     }
     Figures figures;
     try {
-        figures = measure(peer, rounds, 20);
+        figures = measure(peer, rounds, 200);
     } catch (const std::exception &failure) {
         std::fprintf(stderr, "hosted_benchmark: %s\n", failure.what());
         return 1;
