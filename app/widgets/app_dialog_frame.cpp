@@ -145,7 +145,13 @@ QWidget *AppDialogFrame::buildHeader(const QIcon &icon, const QString &title)
     colours.setColor(QPalette::WindowText, AppTheme::of(this).textPrimary);
     heading->setPalette(colours);
     row->addWidget(heading, 1);
+    m_titleRow = row;
     return header;
+}
+
+void AppDialogFrame::addTitleAction(QWidget *action)
+{
+    m_titleRow->addWidget(action);
 }
 
 void AppDialogFrame::setVisible(bool visible)

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QIcon>
 
+class QHBoxLayout;
 class QScrollArea;
 
 namespace zelvanor {
@@ -40,6 +41,8 @@ public:
     QString title() const { return m_title; }
     // The card's rectangle in the frame's coordinates (clicks outside it close the dialog).
     QRect cardGeometry() const;
+    // Puts `action` (a close icon, say) at the end of the title row.
+    void addTitleAction(QWidget *action);
 
     static constexpr int kMaxHeight = 640;
     static constexpr int kPadding = 26;
@@ -62,6 +65,7 @@ private:
     int m_maxWidth;
     QWidget *m_card;
     QScrollArea *m_scroll;
+    QHBoxLayout *m_titleRow = nullptr;
 };
 
 // Closes the dialog that `context` lies in; from a screen's widget, the dialog open on top of
