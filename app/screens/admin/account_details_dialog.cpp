@@ -22,6 +22,17 @@
 
 namespace zelvanor {
 
+namespace {
+
+// Each arrow is a step of a path read right to left. Without the marks, two Latin names with an
+// arrow between them form one left-to-right run, and the steps read backwards.
+QString stepsRightToLeft(QString text)
+{
+    return text.replace(QStringLiteral(" ← "), QStringLiteral(" \u200F←\u200F "));
+}
+
+} // namespace
+
 AccountDetailsDialog::AccountDetailsDialog(Store store, AuthService auth, QWidget *parent)
     : QWidget(parent), m_store(std::move(store)), m_auth(std::move(auth))
 {
@@ -67,8 +78,10 @@ AccountDetailsDialog *AccountDetailsDialog::open(QWidget *context, const Store &
                                                  const AuthService &auth)
 {
     auto *content = new AccountDetailsDialog(store, auth);
-    (new AppDialogFrame(context, adminIcon(AdminIcon::store), store.storeName, content, 420))
-        ->open();
+    auto *frame =
+        new AppDialogFrame(context, adminIcon(AdminIcon::store), store.storeName, content, 420);
+    addCloseIcon(frame);
+    frame->open();
     return content;
 }
 
@@ -147,9 +160,11 @@ QWidget *AccountDetailsDialog::resetHint()
     heading->addStretch();
     column->addLayout(heading);
     auto *text = makeLabel(
-        QStringLiteral("روح لـ Firebase Console ← Authentication ← دور بهذا البريد بالضبط ← "
-                       "Reset password، وحط رمز جديد وعطيه للزبون."),
+        stepsRightToLeft(
+            QStringLiteral("روح لـ Firebase Console ← Authentication ← دور بهذا البريد بالضبط ← "
+                           "Reset password، وحط رمز جديد وعطيه للزبون.")),
         12.5, QFont::Normal, p.textSecondary);
+    text->setObjectName(QStringLiteral("resetHint"));
     text->setWordWrap(true);
     column->addWidget(text);
 

@@ -1,6 +1,8 @@
 #include "app/screens/admin/admin_style.h"
 
+#include "app/screens/admin/admin_icons.h"
 #include "app/theme/app_theme.h"
+#include "app/widgets/app_dialog_frame.h"
 #include "app/widgets/circular_progress.h"
 #include "app/widgets/ui_font.h"
 
@@ -55,6 +57,16 @@ QToolButton *makeIconButton(const QIcon &icon, const QString &toolTip, int side,
     return button;
 }
 
+QToolButton *addCloseIcon(AppDialogFrame *frame)
+{
+    auto *close = makeIconButton(adminIcon(AdminIcon::close, AppTheme::of(frame).textSecondary),
+                                 QStringLiteral("إغلاق"), 30);
+    close->setObjectName(QStringLiteral("closeIcon"));
+    QObject::connect(close, &QToolButton::clicked, close, [close] { closeDialog(close); });
+    frame->addTitleAction(close);
+    return close;
+}
+
 PanelFrame::PanelFrame(QColor fill, QColor border, qreal radius, QWidget *parent)
     : QWidget(parent), m_fill(std::move(fill)), m_border(std::move(border)), m_radius(radius)
 {
@@ -64,8 +76,14 @@ void PanelFrame::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(m_border.alpha() ? QPen(m_border, 1) : QPen(Qt::NoPen));
     painter.setBrush(m_fill);
+    if (!m_border.alpha()) {
+        // Without a border the fill takes the whole widget: a one-pixel rule stays visible.
+        painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
+        return;
+    }
+    painter.setPen(QPen(m_border, 1));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
 }
 

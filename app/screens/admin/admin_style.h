@@ -12,6 +12,7 @@ class QToolButton;
 
 namespace zelvanor {
 
+class AppDialogFrame;
 class CircularProgress;
 struct AppPalette;
 
@@ -26,6 +27,9 @@ void writeLeftToRight(QLabel *label);
 // A flat square button with an icon and its tooltip.
 QToolButton *makeIconButton(const QIcon &icon, const QString &toolTip, int side = 34,
                             QWidget *parent = nullptr);
+
+// A close icon at the end of the dialog's title row.
+QToolButton *addCloseIcon(AppDialogFrame *frame);
 
 // A rounded panel with a fill and a one-pixel border.
 class PanelFrame : public QWidget

@@ -60,16 +60,8 @@ EmployeesDialog::EmployeesDialog(Store store, AuthService auth, QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    auto *accountRow = new QHBoxLayout;
-    auto *account = makeLabel(QStringLiteral("حساب المحل: ") + m_store.managerUsername, 13,
-                              QFont::Normal, p.textSecondary);
-    accountRow->addWidget(account, 1);
-    // The frame's own header has no close icon; this one sits at the same end.
-    auto *close = makeIconButton(adminIcon(AdminIcon::close, p.textSecondary),
-                                 QStringLiteral("إغلاق"), 30);
-    connect(close, &QToolButton::clicked, this, [this] { closeDialog(this); });
-    accountRow->addWidget(close);
-    column->addLayout(accountRow);
+    column->addWidget(makeLabel(QStringLiteral("حساب المحل: ") + m_store.managerUsername, 13,
+                                QFont::Normal, p.textSecondary));
 
     m_list = new QWidget;
     m_listColumn = new QVBoxLayout(m_list);
@@ -105,9 +97,10 @@ EmployeesDialog *EmployeesDialog::open(QWidget *context, const Store &store,
                                        const AuthService &auth)
 {
     auto *content = new EmployeesDialog(store, auth);
-    (new AppDialogFrame(context, adminIcon(AdminIcon::people),
-                        QStringLiteral("موظفين - ") + store.storeName, content, 440))
-        ->open();
+    auto *frame = new AppDialogFrame(context, adminIcon(AdminIcon::people),
+                                     QStringLiteral("موظفين - ") + store.storeName, content, 440);
+    addCloseIcon(frame);
+    frame->open();
     return content;
 }
 

@@ -22,6 +22,13 @@ protected:
     {
         AccountsTest::SetUp();
         m_adminId = signInAdmin();
+        openConsole();
+    }
+
+    // A new window with a new console, as the gate builds it for the administrator.
+    void openConsole()
+    {
+        m_window.reset();
         m_window = std::make_unique<QWidget>();
         m_window->setLayoutDirection(Qt::RightToLeft);
         m_window->resize(1100, 760);

@@ -27,6 +27,7 @@ TEST_F(AdminConsoleTest, Screenshots)
     QDir().mkpath(dir);
     // The look the application gives itself at start-up.
     AppTheme::applyTo(*qApp, AppPalette::dark());
+    openConsole();
     auto shot = [&](const char *name) {
         QTest::qWait(700);
         ASSERT_TRUE(m_window->grab().save(dir + "/" + name + ".png"));

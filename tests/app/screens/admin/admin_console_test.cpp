@@ -15,8 +15,11 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
+
+#include <cstdlib>
 
 using namespace zelvanor;
 using namespace zelvanor::testing;
@@ -383,4 +386,84 @@ TEST_F(AccountsTest, TheGateShowsTheConsoleToTheAdministratorAndItsSignOutLeaves
     ASSERT_TRUE(QTest::qWaitFor([&] { return gate->route() == SessionRoute::login; }, 10000));
     EXPECT_FALSE(signedInUid());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !gate->findChild<AdminHomeScreen *>(); }, 3000));
+}
+
+TEST_F(AdminConsoleTest, EmployeesAndDetailsCloseFromTheIconInTheirTitleRow)
+{
+    const QString shop = makeShop(QStringLiteral("محل"), "0770 5", "shop", "code1234");
+    ASSERT_TRUE(waitForRow(shop));
+    StoreRow *row = rowOf(shop);
+    const struct
+    {
+        const char *dialog;
+        QPoint at;
+    } cases[] = {
+        {"employees", row->employeesCell().center()},
+        {"details", QPoint(row->width() - 30, row->height() / 2)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.dialog);
+        QTest::mouseClick(row, Qt::LeftButton, {}, c.at);
+        AppDialogFrame *frame = topDialogOf(m_window.get());
+        ASSERT_NE(frame, nullptr);
+        auto *close = frame->findChild<QToolButton *>(QStringLiteral("closeIcon"));
+        ASSERT_NE(close, nullptr);
+        QLabel *title = nullptr;
+        for (QLabel *label : frame->findChildren<QLabel *>()) {
+            if (label->text() == frame->title())
+                title = label;
+        }
+        ASSERT_NE(title, nullptr);
+        EXPECT_FALSE(frame->child()->isAncestorOf(close));
+        const int closeY = close->mapTo(frame, close->rect().center()).y();
+        const int titleY = title->mapTo(frame, title->rect().center()).y();
+        EXPECT_LE(std::abs(closeY - titleY), 12) << closeY << " " << titleY;
+        // The title's start is on the right, the icon at the row's other end.
+        EXPECT_LT(close->mapTo(frame, QPoint()).x(), title->mapTo(frame, QPoint()).x());
+        QTest::mouseClick(close, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return topDialogOf(m_window.get()) == nullptr; }, 3000));
+    }
+}
+
+// The hint's steps name Latin screens; they must still read from right to left.
+TEST_F(AdminConsoleTest, TheResetHintReadsItsStepsFromRightToLeft)
+{
+    const QString shop = makeShop(QStringLiteral("محل"), "0770 5", "shop", "code1234");
+    ASSERT_TRUE(waitForRow(shop));
+    StoreRow *row = rowOf(shop);
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() - 30, row->height() / 2));
+    auto *details = topDialog<AccountDetailsDialog>();
+    ASSERT_NE(details, nullptr);
+    auto *hint = details->findChild<QLabel *>(QStringLiteral("resetHint"));
+    ASSERT_NE(hint, nullptr);
+    const QString text = hint->text();
+    EXPECT_EQ(QString(text).remove(QChar(0x200F)),
+              QStringLiteral("روح لـ Firebase Console ← Authentication ← دور بهذا البريد "
+                             "بالضبط ← Reset password، وحط رمز جديد وعطيه للزبون."));
+
+    QTextLayout layout(text, hint->font());
+    QTextOption option;
+    option.setTextDirection(Qt::RightToLeft);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(100000);
+    layout.endLayout();
+    // Where a word lies: a cursor after its first letter (its very start is ambiguous, the
+    // edge of the run before it).
+    auto placeOf = [&](const char *word) {
+        return line.cursorToX(text.indexOf(QString::fromUtf8(word)) + 1);
+    };
+    EXPECT_GT(placeOf("Firebase"), placeOf("Authentication"));
+    EXPECT_GT(placeOf("Authentication"), placeOf("دور"));
+    EXPECT_GT(placeOf("بالضبط"), placeOf("Reset"));
+}
+
+// The thin line between two employees is a one-pixel panel without a border.
+TEST(AdminStyle, AOnePixelPanelWithoutBorderIsPainted)
+{
+    PanelFrame rule(QColor(40, 200, 90), Qt::transparent, 0);
+    rule.resize(20, 1);
+    const QImage image = rule.grab().toImage();
+    EXPECT_EQ(image.pixelColor(10, 0), QColor(40, 200, 90));
 }
