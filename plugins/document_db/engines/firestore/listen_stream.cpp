@@ -163,8 +163,12 @@ void ListenStream::onResponse(quint64 generation, const v1::ListenResponse &resp
 {
     if (m_stopped || generation != m_generation)
         return;
-    m_silenceTimer.stop();
-    switch (m_state.apply(response)) {
+    const WatchState::Step step = m_state.apply(response);
+    // Only a current target proves the stream alive: a service still starting up may
+    // acknowledge the target and then say nothing more.
+    if (m_state.isCurrent())
+        m_silenceTimer.stop();
+    switch (step) {
     case WatchState::Step::Snapshot:
         m_failures = 0;
         m_errorReported = false;

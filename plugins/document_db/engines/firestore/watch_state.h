@@ -33,6 +33,8 @@ public:
     const DbError &error() const { return *m_error; }
 
     bool hasDelivered() const { return m_deliveredOnce; }
+    // The service has sent the target's whole current result on this stream.
+    bool isCurrent() const { return m_current; }
     const std::string &resumeToken() const { return m_resumeToken; }
     // A new stream starts: changes not yet made consistent are dropped.
     void streamRestarted(bool fromScratch);
