@@ -6,6 +6,7 @@
 #include "app/services/auth_service.h"
 #include "app/theme/app_theme.h"
 #include "app/widgets/circular_progress.h"
+#include "app/widgets/easing_curves.h"
 #include "app/widgets/rise_in.h"
 #include "app/widgets/whatsapp_link.h"
 
@@ -37,12 +38,7 @@ public:
         m_drift.setEndValue(1.0);
         m_drift.setDuration(18000);
         m_drift.setLoopCount(-1);
-        QEasingCurve forthAndBack;
-        forthAndBack.setCustomType([](qreal t) {
-            const qreal half = t < 0.5 ? t * 2 : (1 - t) * 2;
-            return QEasingCurve(QEasingCurve::InOutSine).valueForProgress(half);
-        });
-        m_drift.setEasingCurve(forthAndBack);
+        m_drift.setEasingCurve(forthAndBackCurve());
         QObject::connect(&m_drift, &QVariantAnimation::valueChanged, this, [this] { place(); });
         m_drift.start();
     }

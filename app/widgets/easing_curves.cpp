@@ -21,4 +21,14 @@ QEasingCurve easeOutBackCurve()
     return QEasingCurve(QEasingCurve::OutBack);
 }
 
+QEasingCurve forthAndBackCurve()
+{
+    QEasingCurve curve;
+    curve.setCustomType([](qreal t) {
+        const qreal half = t < 0.5 ? t * 2 : (1 - t) * 2;
+        return QEasingCurve(QEasingCurve::InOutSine).valueForProgress(half);
+    });
+    return curve;
+}
+
 } // namespace zelvanor

@@ -1,6 +1,7 @@
 #include "app/screens/shell/background_glow.h"
 
 #include "app/theme/app_theme.h"
+#include "app/widgets/easing_curves.h"
 
 #include <QPainter>
 #include <QRadialGradient>
@@ -34,13 +35,7 @@ BackgroundGlow::BackgroundGlow(QWidget *parent) : QWidget(parent)
     m_glow.setEndValue(1.0);
     m_glow.setDuration(20000);
     m_glow.setLoopCount(-1);
-    // Forth and back: the curve rises over the first half and falls over the second.
-    QEasingCurve pingPong;
-    pingPong.setCustomType([](qreal t) {
-        const qreal half = t < 0.5 ? t * 2 : (1 - t) * 2;
-        return QEasingCurve(QEasingCurve::InOutSine).valueForProgress(half);
-    });
-    m_glow.setEasingCurve(pingPong);
+    m_glow.setEasingCurve(forthAndBackCurve());
     connect(&m_glow, &QVariantAnimation::valueChanged, this, [this] { update(); });
 }
 
