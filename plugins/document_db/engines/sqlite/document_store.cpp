@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <vector>
 #include <thread>
 
@@ -38,18 +39,19 @@ quint32 bigEndian(const QByteArray &bytes, int offset, int size)
 
 // Looks at the file's header before SQLite does, so a foreign or cut-short file is refused
 // without SQLite ever writing to it.
-void checkFileHeader(const QString &file)
+// Why the file's header shows it is no usable SQLite file, if it does.
+std::optional<QString> headerFault(const QString &file)
 {
     const QFileInfo info(file);
     if (!info.exists() || info.size() == 0)
-        return;
+        return std::nullopt;
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
         throw DbError(ErrorCode::Unavailable,
                       QStringLiteral("cannot read the database file %1: %2").arg(file, in.errorString()));
     const QByteArray header = in.read(100);
     if (header.size() < 100 || !header.startsWith(QByteArrayView("SQLite format 3\0", 16)))
-        refuse(file, QStringLiteral("it is not an SQLite database"));
+        return QStringLiteral("it is not an SQLite database");
     quint32 pageSize = bigEndian(header, 16, 2);
     if (pageSize == 1)
         pageSize = 65536;
@@ -58,7 +60,21 @@ void checkFileHeader(const QString &file)
     const quint32 validFor = bigEndian(header, 92, 4);
     if (pageSize < 512 || (pageSize & (pageSize - 1)) || info.size() % pageSize != 0 ||
         (validFor == changeCounter && qint64(pageCount) * pageSize > info.size()))
-        refuse(file, QStringLiteral("the file is damaged or cut short"));
+        return QStringLiteral("the file is damaged or cut short");
+    return std::nullopt;
+}
+
+void checkFileHeader(const QString &file)
+{
+    // Read outside SQLite's locks, the header can catch another engine half-way through
+    // writing a new file: only a fault that lasts is the file's own.
+    std::optional<QString> fault = headerFault(file);
+    for (int attempt = 0; fault && attempt < 20; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        fault = headerFault(file);
+    }
+    if (fault)
+        refuse(file, *fault);
 }
 
 } // namespace
