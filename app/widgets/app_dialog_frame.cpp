@@ -6,9 +6,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
@@ -44,24 +42,6 @@ private:
     QIcon m_icon;
 };
 
-class DialogCard : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        const AppPalette &palette = AppTheme::of(this);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(palette.border, 1));
-        painter.setBrush(palette.surface);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5),
-                                AppDialogFrame::kRadius, AppDialogFrame::kRadius);
-    }
-};
-
 // The first field or button of a dialog, else the frame itself (Escape still reaches it).
 void focusFirstIn(QWidget *content, QWidget *fallback)
 {
@@ -85,17 +65,9 @@ QList<QPointer<AppDialogFrame>> &openFrames()
 
 AppDialogFrame::AppDialogFrame(QWidget *context, const QIcon &icon, const QString &title,
                                QWidget *child, int width)
-    : QDialog(context ? context->window() : nullptr), m_title(title), m_child(child),
-      m_maxWidth(width), m_card(new DialogCard(this)), m_scroll(new QScrollArea(m_card))
+    : ModalLayer(context), m_title(title), m_child(child), m_maxWidth(width),
+      m_scroll(new QScrollArea(card()))
 {
-    // A layer inside the window rather than a window of its own: no window manager, no
-    // compositor needed for the see-through barrier, and toasts stay on the same window.
-    if (parentWidget())
-        setWindowFlags(Qt::Widget);
-    setLayoutDirection(Qt::RightToLeft);
-    setAttribute(Qt::WA_StyledBackground, false);
-    setAutoFillBackground(false);
-
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -120,10 +92,6 @@ AppDialogFrame::AppDialogFrame(QWidget *context, const QIcon &icon, const QStrin
     m_scroll->setWidget(content);
     // The card follows its content (a message shown under a field makes it taller).
     content->installEventFilter(this);
-
-    connect(this, &QDialog::finished, this, &QObject::deleteLater);
-    if (parentWidget())
-        parentWidget()->installEventFilter(this);
 }
 
 AppDialogFrame::~AppDialogFrame()
@@ -156,26 +124,16 @@ void AppDialogFrame::addTitleAction(QWidget *action)
 
 void AppDialogFrame::setVisible(bool visible)
 {
-    if (visible && parentWidget()) {
-        setGeometry(parentWidget()->rect());
-        raise();
-    }
-    QDialog::setVisible(visible);
+    ModalLayer::setVisible(visible);
     if (visible) {
         openFrames().append(this);
         qApp->installEventFilter(this);
-        relayout();
         if (!isAncestorOf(QApplication::focusWidget()))
             focusFirstIn(m_scroll->widget(), this);
     } else {
         openFrames().removeAll(this);
         qApp->removeEventFilter(this);
     }
-}
-
-QRect AppDialogFrame::cardGeometry() const
-{
-    return m_card->geometry();
 }
 
 void AppDialogFrame::relayout()
@@ -187,17 +145,14 @@ void AppDialogFrame::relayout()
                                                            : content->sizeHint().height();
     const int maxHeight = qMin(kMaxHeight, qMax(0, height() - 2 * kInsetV));
     const int cardHeight = qMin(contentHeight + 2, maxHeight > 0 ? maxHeight : height());
-    m_card->setGeometry((width() - cardWidth) / 2, (height() - cardHeight) / 2, cardWidth,
+    card()->setGeometry((width() - cardWidth) / 2, (height() - cardHeight) / 2, cardWidth,
                         cardHeight);
-    m_scroll->setGeometry(m_card->rect().adjusted(1, 1, -1, -1));
+    m_scroll->setGeometry(card()->rect().adjusted(1, 1, -1, -1));
 }
 
 bool AppDialogFrame::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize) {
-        setGeometry(parentWidget()->rect());
-        return false;
-    }
+    ModalLayer::eventFilter(watched, event);
     if (watched == m_scroll->widget() && event->type() == QEvent::LayoutRequest) {
         QMetaObject::invokeMethod(this, &AppDialogFrame::relayout, Qt::QueuedConnection);
         return false;
@@ -212,28 +167,6 @@ bool AppDialogFrame::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return false;
-}
-
-void AppDialogFrame::mousePressEvent(QMouseEvent *event)
-{
-    if (!m_card->geometry().contains(event->position().toPoint())) {
-        reject();
-        return;
-    }
-    QDialog::mousePressEvent(event);
-}
-
-void AppDialogFrame::paintEvent(QPaintEvent *)
-{
-    // The barrier that dims what lies under the dialog.
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, 138));
-}
-
-void AppDialogFrame::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    relayout();
 }
 
 AppDialogFrame *topDialogOf(QWidget *context)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "app/widgets/modal_layer.h"
+
 #include <QIcon>
 
 class QHBoxLayout;
@@ -29,7 +30,7 @@ namespace zelvanor {
 //
 // It lies inside the window that holds `context` (as the toasts do), so a toast shown from a
 // dialog outlives it. `finished` / `rejected` tell when it closes.
-class AppDialogFrame : public QDialog
+class AppDialogFrame : public ModalLayer
 {
     Q_OBJECT
 public:
@@ -39,31 +40,24 @@ public:
 
     QWidget *child() const { return m_child; }
     QString title() const { return m_title; }
-    // The card's rectangle in the frame's coordinates (clicks outside it close the dialog).
-    QRect cardGeometry() const;
     // Puts `action` (a close icon, say) at the end of the title row.
     void addTitleAction(QWidget *action);
 
     static constexpr int kMaxHeight = 640;
     static constexpr int kPadding = 26;
-    static constexpr int kRadius = 18;
 
     void setVisible(bool visible) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    void relayout() override;
 
 private:
-    void relayout();
     QWidget *buildHeader(const QIcon &icon, const QString &title);
 
     QString m_title;
     QWidget *m_child;
     int m_maxWidth;
-    QWidget *m_card;
     QScrollArea *m_scroll;
     QHBoxLayout *m_titleRow = nullptr;
 };

@@ -4,7 +4,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -40,23 +39,6 @@ private:
     QColor m_circle;
 };
 
-class Card : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        const AppPalette &p = AppTheme::of(this);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(p.border, 1));
-        painter.setBrush(p.surface);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 18, 18);
-    }
-};
-
 QString buttonStyle(const QString &background, const QString &border, const QString &colour)
 {
     return QStringLiteral("QPushButton { background: %1; border: %2; color: %3;"
@@ -69,13 +51,8 @@ QString buttonStyle(const QString &background, const QString &border, const QStr
 
 PromptDialog::PromptDialog(QWidget *context, const QIcon &icon, const QColor &circle,
                            const QString &title, const QString &text)
-    : QDialog(context ? context->window() : nullptr), m_title(title), m_card(new Card(this)),
-      m_column(new QVBoxLayout(m_card))
+    : ModalLayer(context), m_title(title), m_column(new QVBoxLayout(card()))
 {
-    if (parentWidget())
-        setWindowFlags(Qt::Widget);
-    setLayoutDirection(Qt::RightToLeft);
-    setAutoFillBackground(false);
     const AppPalette &p = AppTheme::of(context);
 
     m_column->setContentsMargins(24, 26, 24, 22);
@@ -96,10 +73,6 @@ PromptDialog::PromptDialog(QWidget *context, const QIcon &icon, const QColor &ci
     body->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(p.textSecondary.name()));
     m_column->addWidget(body);
     m_column->addSpacing(8);
-
-    connect(this, &QDialog::finished, this, &QObject::deleteLater);
-    if (parentWidget())
-        parentWidget()->installEventFilter(this);
 }
 
 void PromptDialog::addButtons(const QList<QPushButton *> &buttons, bool sideBySide)
@@ -144,58 +117,19 @@ QPushButton *PromptDialog::textButton(const QString &text, const QColor &textCol
 
 void PromptDialog::setVisible(bool visible)
 {
-    if (visible && parentWidget()) {
-        setGeometry(parentWidget()->rect());
-        raise();
-    }
-    QDialog::setVisible(visible);
-    if (visible) {
-        relayout();
+    ModalLayer::setVisible(visible);
+    if (visible)
         setFocus(Qt::PopupFocusReason);
-    }
-}
-
-QRect PromptDialog::cardGeometry() const
-{
-    return m_card->geometry();
 }
 
 void PromptDialog::relayout()
 {
     const int cardWidth = std::min(kMaxWidth, std::max(0, width() - 2 * kInset));
-    const int cardHeight = m_card->layout()->hasHeightForWidth()
-                               ? m_card->layout()->totalHeightForWidth(cardWidth)
-                               : m_card->sizeHint().height();
-    m_card->setGeometry((width() - cardWidth) / 2, (height() - cardHeight) / 2, cardWidth,
+    const int cardHeight = card()->layout()->hasHeightForWidth()
+                               ? card()->layout()->totalHeightForWidth(cardWidth)
+                               : card()->sizeHint().height();
+    card()->setGeometry((width() - cardWidth) / 2, (height() - cardHeight) / 2, cardWidth,
                         cardHeight);
-}
-
-bool PromptDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        setGeometry(parentWidget()->rect());
-    return false;
-}
-
-void PromptDialog::mousePressEvent(QMouseEvent *event)
-{
-    if (!m_card->geometry().contains(event->position().toPoint())) {
-        reject();
-        return;
-    }
-    QDialog::mousePressEvent(event);
-}
-
-void PromptDialog::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, 138));
-}
-
-void PromptDialog::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    relayout();
 }
 
 } // namespace zelvanor::sales

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "app/widgets/modal_layer.h"
+
 #include <QIcon>
 
 class QPushButton;
@@ -11,7 +12,7 @@ namespace zelvanor::sales {
 // A short question over the window: an icon in a round tile, a centred title, a line of text
 // and the answer buttons, on a card at most 380 px wide. Like every dialog it is a modal layer
 // of the window: a click outside the card or Escape closes it. Deletes itself once closed.
-class PromptDialog : public QDialog
+class PromptDialog : public ModalLayer
 {
     Q_OBJECT
 public:
@@ -22,7 +23,6 @@ public:
 
     // Buttons one above the other at full width, or side by side in equal parts.
     void addButtons(const QList<QPushButton *> &buttons, bool sideBySide);
-    QRect cardGeometry() const;
     QString title() const { return m_title; }
 
     // The look of the answers: filled violet, outlined, or a plain text button.
@@ -33,16 +33,10 @@ public:
     void setVisible(bool visible) override;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    void relayout() override;
 
 private:
-    void relayout();
-
     QString m_title;
-    QWidget *m_card;
     QVBoxLayout *m_column;
 };
 
