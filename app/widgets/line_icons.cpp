@@ -1,5 +1,7 @@
 #include "app/widgets/line_icons.h"
 
+#include <algorithm>
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -80,27 +82,45 @@ void draw(QPainter &p, LineIcon icon)
 
 } // namespace
 
-void paintLineIcon(QPainter &painter, LineIcon icon, const QRectF &box, const QColor &color)
+void paintLineFigure(QPainter &painter, const LineFigure &figure, const QRectF &box,
+                     const QColor &color, qreal penWidth)
 {
+    if (box.isEmpty())
+        return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(box.topLeft());
-    painter.scale(box.width() / 24.0, box.height() / 24.0);
-    QPen pen(color, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    painter.setPen(pen);
+    const qreal side = std::min(box.width(), box.height());
+    painter.translate(box.center().x() - side / 2, box.center().y() - side / 2);
+    painter.scale(side / 24, side / 24);
+    painter.setPen(QPen(color, penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
-    draw(painter, icon);
+    figure(painter);
     painter.restore();
+}
+
+QIcon lineFigureIcon(const LineFigure &figure, const QColor &color, int side, qreal penWidth)
+{
+    QIcon icon;
+    for (const int scale : {1, 2}) {
+        QPixmap pixmap(side * scale, side * scale);
+        pixmap.setDevicePixelRatio(scale);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paintLineFigure(painter, figure, QRectF(0, 0, side, side), color, penWidth);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+void paintLineIcon(QPainter &painter, LineIcon icon, const QRectF &box, const QColor &color)
+{
+    paintLineFigure(painter, [icon](QPainter &p) { draw(p, icon); }, box, color);
 }
 
 QIcon lineIcon(LineIcon icon, const QColor &color, int side)
 {
-    QPixmap pixmap(side * 2, side * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    paintLineIcon(painter, icon, QRectF(0, 0, side, side), color);
-    return QIcon(pixmap);
+    return lineFigureIcon([icon](QPainter &p) { draw(p, icon); }, color, side);
 }
 
 } // namespace zelvanor

@@ -1,8 +1,9 @@
 #include "app/screens/admin/admin_icons.h"
 
+#include "app/widgets/line_icons.h"
+
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 
 namespace zelvanor {
 
@@ -67,21 +68,7 @@ void draw(QPainter &p, AdminIcon kind)
 
 QIcon adminIcon(AdminIcon kind, const QColor &color, int side)
 {
-    QIcon icon;
-    for (const int scale : {1, 2}) {
-        QPixmap pixmap(side * scale, side * scale);
-        pixmap.setDevicePixelRatio(scale);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(side / 24.0, side / 24.0);
-        painter.setPen(QPen(color, 1.9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.setBrush(Qt::NoBrush);
-        draw(painter, kind);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    return lineFigureIcon([kind](QPainter &p) { draw(p, kind); }, color, side, 1.9);
 }
 
 } // namespace zelvanor

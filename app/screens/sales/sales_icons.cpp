@@ -1,14 +1,15 @@
 #include "app/screens/sales/sales_icons.h"
 
+#include "app/widgets/line_icons.h"
+
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 
 namespace zelvanor::sales {
 
 namespace {
 
-constexpr int kSize = 48; // drawn on a 24-unit grid, scaled by 2
+constexpr int kSide = 48; // large enough for the biggest place it is shown in
 
 void drawCart(QPainter &p)
 {
@@ -149,16 +150,7 @@ void drawShape(QPainter &p, SalesIcon kind)
 
 QIcon salesIcon(SalesIcon kind, const QColor &color)
 {
-    QPixmap pixmap(kSize, kSize);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(kSize / 24.0, kSize / 24.0);
-    painter.setPen(QPen(color, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    drawShape(painter, kind);
-    painter.end();
-    return QIcon(pixmap);
+    return lineFigureIcon([kind](QPainter &p) { drawShape(p, kind); }, color, kSide);
 }
 
 } // namespace zelvanor::sales

@@ -1,18 +1,17 @@
 #include "app/screens/shell/shell_icons.h"
 
+#include "app/widgets/line_icons.h"
+
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
-
-#include <functional>
 
 namespace zelvanor {
 
 namespace {
 
 // Every icon is drawn on a 24 x 24 grid, scaled into its box.
-using Drawer = std::function<void(QPainter &)>;
+using Drawer = LineFigure;
 
 void dashboard(QPainter &p)
 {
@@ -202,33 +201,15 @@ void paintShellIcon(QPainter &painter, const QString &name, const QRectF &box,
                     const QColor &color)
 {
     const auto found = drawers().constFind(name);
-    if (found == drawers().constEnd() || box.isEmpty())
-        return;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal side = std::min(box.width(), box.height());
-    painter.translate(box.center().x() - side / 2, box.center().y() - side / 2);
-    painter.scale(side / 24, side / 24);
-    QPen pen(color, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    (*found)(painter);
-    painter.restore();
+    if (found != drawers().constEnd())
+        paintLineFigure(painter, *found, box, color);
 }
 
 QIcon shellIcon(const QString &name, const QColor &color, int side)
 {
-    QIcon icon;
-    for (int scale : {1, 2}) {
-        QPixmap pixmap(side * scale, side * scale);
-        pixmap.setDevicePixelRatio(scale);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        paintShellIcon(painter, name, QRectF(0, 0, side, side), color);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    const auto found = drawers().constFind(name);
+    return lineFigureIcon(found != drawers().constEnd() ? *found : LineFigure([](QPainter &) {}),
+                          color, side);
 }
 
 } // namespace zelvanor
