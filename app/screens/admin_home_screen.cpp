@@ -12,6 +12,7 @@
 #include "app/widgets/app_loading.h"
 #include "app/widgets/rise_in.h"
 #include "app/widgets/stat_card.h"
+#include "app/widgets/thin_scroll_area.h"
 #include "app/widgets/ui_font.h"
 
 #include <QAction>
@@ -148,18 +149,7 @@ QWidget *AdminHomeScreen::buildBody()
 {
     const AppPalette &p = AppTheme::of(this);
     auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    // A thin bar as in the dialogs, not the platform's light one with arrows.
-    scroll->setStyleSheet(QStringLiteral(
-        "QScrollArea { background: transparent; }"
-        "QScrollBar:vertical { width: 8px; background: transparent; margin: 6px 2px; }"
-        "QScrollBar::handle:vertical { background: rgba(146,149,174,0.35); border-radius: 3px; "
-        "min-height: 30px; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+    makeThinScrollArea(scroll, 8, 6);
     auto *content = new QWidget;
     content->setAutoFillBackground(false);
     auto *column = new QVBoxLayout(content);

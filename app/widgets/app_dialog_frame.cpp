@@ -1,6 +1,7 @@
 #include "app/widgets/app_dialog_frame.h"
 
 #include "app/theme/app_theme.h"
+#include "app/widgets/thin_scroll_area.h"
 #include "app/widgets/tinted_icon.h"
 #include "app/widgets/ui_font.h"
 
@@ -68,17 +69,7 @@ AppDialogFrame::AppDialogFrame(QWidget *context, const QIcon &icon, const QStrin
     : ModalLayer(context), m_title(title), m_child(child), m_maxWidth(width),
       m_scroll(new QScrollArea(card()))
 {
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    m_scroll->setStyleSheet(QStringLiteral(
-        "QScrollArea { background: transparent; }"
-        "QScrollBar:vertical { width: 6px; background: transparent; margin: 12px 2px; }"
-        "QScrollBar::handle:vertical { background: rgba(146,149,174,0.35); border-radius: 2px; "
-        "min-height: 30px; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+    makeThinScrollArea(m_scroll, 6, 12);
 
     auto *content = new QWidget;
     content->setAutoFillBackground(false);

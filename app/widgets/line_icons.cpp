@@ -115,7 +115,8 @@ QIcon lineFigureIcon(const LineFigure &figure, const QColor &color, int side, qr
 
 void paintLineIcon(QPainter &painter, LineIcon icon, const QRectF &box, const QColor &color)
 {
-    paintLineFigure(painter, [icon](QPainter &p) { draw(p, icon); }, box, color);
+    paintLineFigure(
+        painter, [icon](QPainter &p) { draw(p, icon); }, box, color);
 }
 
 QIcon lineIcon(LineIcon icon, const QColor &color, int side)

@@ -37,6 +37,21 @@ public:
     std::shared_ptr<identity::Auth> create(const backend::AppConfig &) override { return {}; }
 };
 
+// Which side records a case refuses, and which of the two must still be written.
+struct SideFailure
+{
+    const char *name;
+    QStringList refused;
+    bool logWritten;
+    bool expenseWritten;
+};
+
+const SideFailure kSideFailures[] = {
+    {"stock log refused", {kLog}, false, true},
+    {"expense refused", {kExpenses}, true, false},
+    {"both refused", {kLog, kExpenses}, false, false},
+};
+
 // The service writes through an engine that can refuse chosen collections; the checks read
 // the same data straight from the embedded engine.
 class StoreSideRecordsTest : public zelvanor::testing::ShopBackendTest
@@ -73,26 +88,31 @@ protected:
     }
     qsizetype expenseCount() { return all(kExpenses).size(); }
 
+    // The counts an operation's side records are measured against.
+    struct Mark
+    {
+        qsizetype log;
+        qsizetype expenses;
+        qsizetype requests;
+    };
+    Mark mark()
+    {
+        return {logEntries().size(), expenseCount(), engine().requestedCollections().size()};
+    }
+    void expectSideRecords(const Mark &before, const SideFailure &c)
+    {
+        EXPECT_EQ(logEntries().size() - before.log, c.logWritten ? 1 : 0);
+        EXPECT_EQ(expenseCount() - before.expenses, c.expenseWritten ? 1 : 0);
+        // The product, then its log entry, then the expense, each tried even after a refusal.
+        EXPECT_EQ(engine().requestedCollections().mid(before.requests),
+                  (QStringList{kProducts, kLog, kExpenses}));
+    }
+
     StoreDataService service{QStringLiteral("shop1")};
 
 private:
     std::shared_ptr<FailingWritesEngine> m_engine;
     std::shared_ptr<backend::Backend> m_backend;
-};
-
-// Which side records a case refuses, and which of the two must still be written.
-struct SideFailure
-{
-    const char *name;
-    QStringList refused;
-    bool logWritten;
-    bool expenseWritten;
-};
-
-const SideFailure kSideFailures[] = {
-    {"stock log refused", {kLog}, false, true},
-    {"expense refused", {kExpenses}, true, false},
-    {"both refused", {kLog, kExpenses}, false, false},
 };
 
 } // namespace
@@ -101,9 +121,7 @@ TEST_F(StoreSideRecordsTest, AddingSucceedsWithTheProductWrittenWhateverHappensT
 {
     for (const SideFailure &c : kSideFailures) {
         SCOPED_TRACE(c.name);
-        const qsizetype logBefore = logEntries().size();
-        const qsizetype expensesBefore = expenseCount();
-        const qsizetype requestsBefore = engine().requestedCollections().size();
+        const Mark before = mark();
         engine().refuseWritesUnder(c.refused);
 
         QString id;
@@ -111,11 +129,7 @@ TEST_F(StoreSideRecordsTest, AddingSucceedsWithTheProductWrittenWhateverHappensT
         const docdb::DocumentSnapshot doc = get(kProducts + "/" + id);
         ASSERT_TRUE(doc.exists);
         EXPECT_EQ(Product::fromDoc(doc).quantity, 10);
-        EXPECT_EQ(logEntries().size() - logBefore, c.logWritten ? 1 : 0);
-        EXPECT_EQ(expenseCount() - expensesBefore, c.expenseWritten ? 1 : 0);
-        // The product, then its log entry, then the expense, each tried even after a refusal.
-        EXPECT_EQ(engine().requestedCollections().mid(requestsBefore),
-                  (QStringList{kProducts, kLog, kExpenses}));
+        expectSideRecords(before, c);
     }
 }
 
@@ -125,9 +139,7 @@ TEST_F(StoreSideRecordsTest, RestockingSucceedsWithTheStockAddedWhateverHappensT
     qint64 expected = 4;
     for (const SideFailure &c : kSideFailures) {
         SCOPED_TRACE(c.name);
-        const qsizetype logBefore = logEntries().size();
-        const qsizetype expensesBefore = expenseCount();
-        const qsizetype requestsBefore = engine().requestedCollections().size();
+        const Mark before = mark();
         engine().refuseWritesUnder(c.refused);
 
         ASSERT_NO_THROW(run(service.restockProduct("p1", "شاي", 5, 1200, 1800)));
@@ -136,10 +148,7 @@ TEST_F(StoreSideRecordsTest, RestockingSucceedsWithTheStockAddedWhateverHappensT
         EXPECT_EQ(p.quantity, expected);
         EXPECT_EQ(p.cost, 1200);
         EXPECT_EQ(p.price, 1800);
-        EXPECT_EQ(logEntries().size() - logBefore, c.logWritten ? 1 : 0);
-        EXPECT_EQ(expenseCount() - expensesBefore, c.expenseWritten ? 1 : 0);
-        EXPECT_EQ(engine().requestedCollections().mid(requestsBefore),
-                  (QStringList{kProducts, kLog, kExpenses}));
+        expectSideRecords(before, c);
     }
 }
 

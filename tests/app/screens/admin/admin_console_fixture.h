@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/screens/admin/account_details_dialog.h"
 #include "app/screens/admin_home_screen.h"
 #include "app/widgets/app_dialog_frame.h"
 #include "tests/app/services/accounts_fixture.h"
@@ -88,6 +89,13 @@ protected:
     bool waitForRow(const QString &storeId)
     {
         return QTest::qWaitFor([&] { return rowOf(storeId) != nullptr; }, 5000);
+    }
+
+    // A click on the row's name side opens the shop's details.
+    AccountDetailsDialog *openDetails(StoreRow *row)
+    {
+        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() - 30, row->height() / 2));
+        return topDialog<AccountDetailsDialog>();
     }
 
     QString m_adminId;

@@ -77,8 +77,7 @@ TEST_F(AdminConsoleTest, Screenshots)
     closeDialog(employees);
     ASSERT_TRUE(QTest::qWaitFor([&] { return topDialogOf(m_window.get()) == nullptr; }, 3000));
 
-    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() - 40, row->height() / 2));
-    auto *details = topDialog<AccountDetailsDialog>();
+    auto *details = openDetails(row);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return details->codeRow().kind() != StoredCodeRowState::Kind::loading; }, 5000));
     shot("admin_details_hidden");

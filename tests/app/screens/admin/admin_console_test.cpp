@@ -239,8 +239,7 @@ TEST_F(AdminConsoleTest, StoredCodeIsShownCopiedAndReplacedOnlyOnSave)
     const QString shop = makeShop(QStringLiteral("محل"), "0770 5", "shop", "code1234");
     ASSERT_TRUE(waitForRow(shop));
     StoreRow *row = rowOf(shop);
-    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() - 30, row->height() / 2));
-    auto *details = topDialog<AccountDetailsDialog>();
+    auto *details = openDetails(row);
     ASSERT_NE(details, nullptr);
     // Loading first: "..." and no icon. The embedded engine may answer before the dialog
     // shows, so this is looked at only while it still loads.
@@ -431,8 +430,7 @@ TEST_F(AdminConsoleTest, TheResetHintReadsItsStepsFromRightToLeft)
     const QString shop = makeShop(QStringLiteral("محل"), "0770 5", "shop", "code1234");
     ASSERT_TRUE(waitForRow(shop));
     StoreRow *row = rowOf(shop);
-    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() - 30, row->height() / 2));
-    auto *details = topDialog<AccountDetailsDialog>();
+    auto *details = openDetails(row);
     ASSERT_NE(details, nullptr);
     auto *hint = details->findChild<QLabel *>(QStringLiteral("resetHint"));
     ASSERT_NE(hint, nullptr);

@@ -1,0 +1,26 @@
+#include "app/widgets/thin_scroll_area.h"
+
+#include <QScrollArea>
+
+namespace zelvanor {
+
+void makeThinScrollArea(QScrollArea *area, int barWidth, int endMargin)
+{
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->viewport()->setAutoFillBackground(false);
+    area->setStyleSheet(
+        QStringLiteral(
+            "QScrollArea { background: transparent; }"
+            "QScrollBar:vertical { width: %1px; background: transparent; margin: %2px 2px; }"
+            "QScrollBar::handle:vertical { background: rgba(146,149,174,0.35);"
+            " border-radius: %3px; min-height: 30px; }"
+            "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+            "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+            .arg(barWidth)
+            .arg(endMargin)
+            .arg(barWidth / 2 - 1));
+}
+
+} // namespace zelvanor
