@@ -7,6 +7,7 @@
 #include "plugins/document_db/database_factory.h"
 #include "plugins/identity/auth_factory.h"
 #include "plugins/url_opener/url_opener.h"
+#include "tests/app/services/forwarding_engine.h"
 #include "plugins/document_db/database.h"
 #include "plugins/identity/auth.h"
 
@@ -112,37 +113,16 @@ private:
 };
 
 // The real database engine of one app, recording its queries and the size of each commit.
-class RecordingDatabase : public docdb::DatabaseEngine
+class RecordingDatabase : public ForwardingEngine
 {
 public:
-    explicit RecordingDatabase(std::shared_ptr<docdb::DatabaseEngine> inner)
-        : m_inner(std::move(inner))
-    {
-    }
+    using ForwardingEngine::ForwardingEngine;
 
-    QCoro::Task<docdb::DocumentSnapshot> getDocument(docdb::Path document) override
-    {
-        return m_inner->getDocument(std::move(document));
-    }
     QCoro::Task<docdb::QuerySnapshot> runQuery(docdb::QuerySpec query) override;
-    QCoro::Task<qint64> runCount(docdb::QuerySpec query) override
-    {
-        return m_inner->runCount(std::move(query));
-    }
     QCoro::Task<void> commit(QList<docdb::Write> writes) override
     {
         commits.append(writes);
-        return m_inner->commit(std::move(writes));
-    }
-    Subscription listenQuery(docdb::QuerySpec query, docdb::QueryListener onNext,
-                             docdb::ErrorListener onError) override
-    {
-        return m_inner->listenQuery(std::move(query), std::move(onNext), std::move(onError));
-    }
-    Subscription listenDocument(docdb::Path document, docdb::DocumentListener onNext,
-                                docdb::ErrorListener onError) override
-    {
-        return m_inner->listenDocument(std::move(document), std::move(onNext), std::move(onError));
+        return inner()->commit(std::move(writes));
     }
 
     struct QueryRun
@@ -152,9 +132,6 @@ public:
     };
     QList<QueryRun> queries;
     QList<QList<docdb::Write>> commits;
-
-private:
-    std::shared_ptr<docdb::DatabaseEngine> m_inner;
 };
 
 // The real plug-ins on a temporary folder, as the host registers them, installed as the
@@ -242,7 +219,7 @@ inline QCoro::Task<docdb::QuerySnapshot> RecordingDatabase::runQuery(docdb::Quer
 {
     const qsizetype index = queries.size();
     queries.append({query, -1});
-    docdb::QuerySnapshot result = co_await m_inner->runQuery(std::move(query));
+    docdb::QuerySnapshot result = co_await inner()->runQuery(std::move(query));
     queries[index].resultSize = result.size();
     co_return result;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugins/document_db/database_engine.h"
+#include "tests/app/services/forwarding_engine.h"
 
 #include <QStringList>
 
@@ -11,30 +11,15 @@ namespace zelvanor::testing {
 // A real engine that refuses, as a server would, every commit writing under one of the given
 // paths, and records the collection of each write it was asked for, refused or not, in order.
 // The embedded engine cannot be made to fail a single write any other way.
-class FailingWritesEngine : public docdb::DatabaseEngine
+class FailingWritesEngine : public ForwardingEngine
 {
 public:
-    explicit FailingWritesEngine(std::shared_ptr<docdb::DatabaseEngine> inner)
-        : m_inner(std::move(inner))
-    {
-    }
+    using ForwardingEngine::ForwardingEngine;
 
     // "stores/shop1/expenses" refuses every commit with a write in that collection.
     void refuseWritesUnder(QStringList prefixes) { m_refused = std::move(prefixes); }
     const QStringList &requestedCollections() const { return m_requested; }
 
-    QCoro::Task<docdb::DocumentSnapshot> getDocument(docdb::Path document) override
-    {
-        return m_inner->getDocument(std::move(document));
-    }
-    QCoro::Task<docdb::QuerySnapshot> runQuery(docdb::QuerySpec query) override
-    {
-        return m_inner->runQuery(std::move(query));
-    }
-    QCoro::Task<qint64> runCount(docdb::QuerySpec query) override
-    {
-        return m_inner->runCount(std::move(query));
-    }
     QCoro::Task<void> commit(QList<docdb::Write> writes) override
     {
         bool refuse = false;
@@ -44,17 +29,7 @@ public:
             for (const QString &prefix : std::as_const(m_refused))
                 refuse = refuse || path.startsWith(prefix + QLatin1Char('/'));
         }
-        return commitUnlessRefused(m_inner, std::move(writes), refuse);
-    }
-    Subscription listenQuery(docdb::QuerySpec query, docdb::QueryListener onNext,
-                             docdb::ErrorListener onError) override
-    {
-        return m_inner->listenQuery(std::move(query), std::move(onNext), std::move(onError));
-    }
-    Subscription listenDocument(docdb::Path document, docdb::DocumentListener onNext,
-                                docdb::ErrorListener onError) override
-    {
-        return m_inner->listenDocument(std::move(document), std::move(onNext), std::move(onError));
+        return commitUnlessRefused(inner(), std::move(writes), refuse);
     }
 
 private:
@@ -68,7 +43,6 @@ private:
         co_await inner->commit(std::move(writes));
     }
 
-    std::shared_ptr<docdb::DatabaseEngine> m_inner;
     QStringList m_refused;
     QStringList m_requested;
 };
