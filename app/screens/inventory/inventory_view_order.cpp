@@ -1,11 +1,13 @@
 #include "app/screens/inventory/inventory_view_order.h"
 
+#include "app/screens/inventory/inventory_key_sort.h"
+
 #include <QHash>
 #include <QStringView>
 
 #include <algorithm>
-#include <cstring>
 #include <bit>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -80,88 +82,22 @@ struct PositionLess
     }
 };
 
-// Texts sorted eight code units at a time, packed into two integers: each round sorts on
-// integers only and touches each text once, then refines the runs that still tie.
-struct TextSortKey
-{
-    quint64 head;
-    quint64 next;
-    QStringView text;
-    int position;
-
-    static constexpr qsizetype kUnits = 8;
-
-    // Past the end counts as 0, below any code unit but 0 itself; the lengths settle that.
-    static quint64 units(QStringView text, qsizetype from)
-    {
-        quint64 key = 0;
-        for (qsizetype i = from; i < from + 4; ++i)
-            key = (key << 16) | (i < text.size() ? text[i].unicode() : 0u);
-        return key;
-    }
-    void load(qsizetype offset)
-    {
-        head = units(text, offset);
-        next = units(text, offset + 4);
-    }
-    bool sameUnits(const TextSortKey &other) const
-    {
-        return head == other.head && next == other.next;
-    }
-};
-
-using TextKeyIt = std::vector<TextSortKey>::iterator;
-
-void sortTextRun(TextKeyIt first, TextKeyIt last, qsizetype offset)
-{
-    for (auto it = first; it != last; ++it)
-        it->load(offset);
-    std::sort(first, last, [](const TextSortKey &a, const TextSortKey &b) {
-        return a.head != b.head ? a.head < b.head : a.next < b.next;
-    });
-    const qsizetype end = offset + TextSortKey::kUnits;
-    for (auto run = first; run != last;) {
-        auto runEnd = std::next(run);
-        bool ended = run->text.size() <= end;
-        for (; runEnd != last && runEnd->sameUnits(*run); ++runEnd)
-            ended = ended && runEnd->text.size() <= end;
-        if (runEnd - run > 1) {
-            if (ended) // equal but for trailing zeros: the shorter first, then the list's order
-                std::sort(run, runEnd, [](const TextSortKey &a, const TextSortKey &b) {
-                    return a.text.size() != b.text.size() ? a.text.size() < b.text.size()
-                                                          : a.position < b.position;
-                });
-            else
-                sortTextRun(run, runEnd, end);
-        }
-        run = runEnd;
-    }
-}
-
 std::vector<int> ascendingByText(const QList<Product> &products, InventorySortField field)
 {
-    const int n = int(products.size());
-    std::vector<TextSortKey> keys(n);
-    for (int i = 0; i < n; ++i)
-        keys[i] = {0, 0, textKey(products[i], field), i};
-    sortTextRun(keys.begin(), keys.end(), 0);
-    std::vector<int> order(n);
-    for (int i = 0; i < n; ++i)
-        order[i] = keys[i].position;
-    return order;
+    std::vector<QStringView> texts(products.size());
+    for (qsizetype i = 0; i < products.size(); ++i)
+        texts[i] = textKey(products[i], field);
+    return orderByTexts(texts);
 }
 
 std::vector<int> ascendingByNumber(const QList<Product> &products, InventorySortField field)
 {
-    const int n = int(products.size());
-    std::vector<std::pair<qint64, int>> keys(n);
-    for (int i = 0; i < n; ++i)
-        keys[i] = {numericKey(products[i], field), i};
-    std::sort(keys.begin(), keys.end());
-    std::vector<int> order(n);
-    for (int i = 0; i < n; ++i)
-        order[i] = keys[i].second;
-    return order;
+    // The signed key as unsigned, order kept: the sign bit flipped.
+    constexpr quint64 kSign = quint64(1) << 63;
+    std::vector<quint64> keys(products.size());
+    for (qsizetype i = 0; i < products.size(); ++i)
+        keys[i] = quint64(numericKey(products[i], field)) ^ kSign;
+    return orderByKeys(keys);
 }
 
 // The distinct categories of a list in the order first seen. A shop has a handful, so a short
