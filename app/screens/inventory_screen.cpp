@@ -2,6 +2,7 @@
 
 #include "app/screens/inventory/inventory_dialogs.h"
 #include "app/screens/inventory/inventory_header_row.h"
+#include "app/screens/inventory/inventory_order_worker.h"
 #include "app/screens/inventory/inventory_table.h"
 #include "app/screens/shell/focus_request.h"
 #include "app/services/store_data_service.h"
@@ -82,11 +83,16 @@ InventoryScreen::InventoryScreen(QString storeId, bool canDelete, FocusRequest *
     setLayoutDirection(Qt::RightToLeft);
     buildControls();
     applyLayout(false);
+    m_orderWorker = std::make_unique<InventoryOrderWorker>([this](InventoryReadyOrders orders) {
+        for (auto &[field, positions] : orders.ascending)
+            m_state.adoptOrder(orders.generation, field, std::move(positions));
+    });
     try {
         m_products = StoreDataService(m_storeId).watchProducts(
             [this](const QList<Product> &products) {
                 m_state.setProducts(products);
                 refresh();
+                makeOrdersAhead();
             },
             [this](const std::exception &) {
                 m_state.setFailed();
@@ -227,6 +233,15 @@ void InventoryScreen::refresh()
             showProductDetailsDialog(this, product);
         });
     }
+}
+
+// A sort of a whole live list can take longer than a frame: made on a pool thread as the list
+// arrives, the first tap on a column only reads it. A tap before then sorts in place.
+void InventoryScreen::makeOrdersAhead()
+{
+    std::vector<InventorySortField> fields = m_state.ordersToMake();
+    if (!fields.empty())
+        m_orderWorker->request(m_state.generation(), m_state.sharedProducts(), std::move(fields));
 }
 
 void InventoryScreen::onFocusRequested()

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -15,6 +17,7 @@ namespace zelvanor {
 
 class FocusRequest;
 class InventoryHeaderRow;
+class InventoryOrderWorker;
 class InventoryTableView;
 
 // The inventory section: the live products table with search, grouping and sorting, the
@@ -52,6 +55,7 @@ private:
     void buildControls();
     void applyLayout(bool compact);
     void refresh();
+    void makeOrdersAhead();
     void onFocusRequested();
     void openMenu(const Product &product, const QPoint &globalPosition);
     void deleteProduct(const Product &product);
@@ -60,6 +64,8 @@ private:
     bool m_canDelete;
     FocusRequest *m_focusRequest;
     InventoryScreenState m_state;
+    // Destroyed before the state it fills.
+    std::unique_ptr<InventoryOrderWorker> m_orderWorker;
     bool m_compact = false;
 
     QLineEdit *m_search = nullptr;

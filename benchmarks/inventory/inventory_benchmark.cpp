@@ -1,11 +1,14 @@
+#include "app/screens/inventory/inventory_order_worker.h"
 #include "app/screens/inventory/inventory_screen_state.h"
 #include "app/screens/inventory/inventory_table.h"
 
 #include <QApplication>
+#include <QEventLoop>
 
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 using namespace zelvanor;
@@ -83,6 +86,38 @@ void BM_FirstSortOfANewList(benchmark::State &state)
     }
 }
 BENCHMARK(BM_FirstSortOfANewList)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// The first tap on a column once the orders made on a pool thread as the list arrived are in
+// (as the screen makes them); only the tap is timed.
+void BM_FirstSortWithOrdersMadeAhead(benchmark::State &state)
+{
+    const QList<Product> products = bigShop();
+    InventoryTableModel model;
+    const InventorySortField field = InventorySortField(state.range(0));
+    std::unique_ptr<InventoryScreenState> screen;
+    QEventLoop loop;
+    InventoryOrderWorker worker([&](InventoryReadyOrders orders) {
+        for (auto &[f, positions] : orders.ascending)
+            screen->adoptOrder(orders.generation, f, std::move(positions));
+        loop.quit();
+    });
+    for (auto _ : state) {
+        state.PauseTiming();
+        screen = std::make_unique<InventoryScreenState>();
+        screen->setProducts(products);
+        model.setEntries(screen->entries()); // the grouped view the list arrives in
+        worker.request(screen->generation(), screen->sharedProducts(), screen->ordersToMake());
+        loop.exec();
+        if (!screen->hasOrder(field))
+            state.SkipWithError("the order made ahead was not taken");
+        state.ResumeTiming();
+
+        screen->toggleSort(field);
+        model.setEntries(screen->entries());
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+}
+BENCHMARK(BM_FirstSortWithOrdersMadeAhead)->Arg(0)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 // Two live lists as two snapshots deliver them (their texts apart in memory): the second has
 // one product sold, one renamed, one added and one removed.

@@ -88,6 +88,36 @@ const std::vector<int> &InventoryScreenState::ascendingOrder(InventorySortField 
     return cached.positions;
 }
 
+std::vector<InventorySortField> InventoryScreenState::ordersToMake() const
+{
+    std::vector<InventorySortField> fields;
+    if (!m_hasData)
+        return fields;
+    for (const auto field :
+         {InventorySortField::name, InventorySortField::quantity, InventorySortField::price}) {
+        if (!hasOrder(field))
+            fields.push_back(field);
+    }
+    return fields;
+}
+
+bool InventoryScreenState::hasOrder(InventorySortField field) const
+{
+    const CachedOrder &cached = m_ascending[int(field)];
+    return cached.valid && cached.generation == m_generation;
+}
+
+bool InventoryScreenState::adoptOrder(quint64 generation, InventorySortField field,
+                                      std::vector<int> positions)
+{
+    // The grouped view's order comes with each product's group, which is not made elsewhere.
+    if (generation != m_generation || field == InventorySortField::category || hasOrder(field) ||
+        positions.size() != size_t(m_products->size()))
+        return false;
+    m_ascending[int(field)] = {std::move(positions), m_generation, true};
+    return true;
+}
+
 const std::vector<int> &InventoryScreenState::order() const
 {
     // The grouped view is the category's ascending order: newest first inside a category.

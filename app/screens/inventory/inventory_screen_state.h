@@ -67,6 +67,17 @@ public:
     // The table's entries for the current list, search and view.
     const InventoryEntries &entries() const;
 
+    // The current list and its generation (a new one for every list), for sorting it elsewhere.
+    quint64 generation() const { return m_generation; }
+    const std::shared_ptr<const QList<Product>> &sharedProducts() const { return m_products; }
+    // The columns whose order for the current list is not made yet. The grouped view's order
+    // is left out: it takes one pass and is made with the list's first entries.
+    std::vector<InventorySortField> ordersToMake() const;
+    bool hasOrder(InventorySortField field) const;
+    // An ascending order made elsewhere for the list of `generation`: kept only while that is
+    // the current list and its order is not made yet. Returns whether it was kept.
+    bool adoptOrder(quint64 generation, InventorySortField field, std::vector<int> positions);
+
     static QList<InventoryMenuItem> menuItems(bool canDelete);
     // The RiseIn delay of an entry: min(position, 8) x 30 ms.
     static int entranceDelayMs(int position);

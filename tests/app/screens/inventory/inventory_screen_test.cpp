@@ -203,3 +203,35 @@ TEST_F(InventoryScreenTest, ASaleLowersTheStockInTheTableAndTheLogKeepsTheAdditi
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries[0].type, InventoryLogType::added);
 }
+
+// Taps on the header once the live list's orders were made ahead: the rows follow the column,
+// descending first, then ascending.
+TEST_F(InventoryScreenTest, ATapOnAColumnSortsTheRowsWithTheOrderMadeAhead)
+{
+    open();
+    addProduct("شاحن", 2);
+    addProduct("راوتر", 9);
+    addProduct("كيبل", 5);
+    ASSERT_TRUE(waitForRows(4));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return screen->state().products().size() == 3 &&
+                   screen->state().hasOrder(InventorySortField::quantity);
+        },
+        5000));
+
+    const auto rows = [&] {
+        QStringList names;
+        for (int r = 0; r < screen->table()->model()->rowCount(); ++r)
+            names << screen->table()->model()->index(r, 0).data().toString();
+        return names;
+    };
+    InventoryHeaderRow *header = screen->headerRow();
+    const QPoint quantity = header->columnRect(InventorySortField::quantity).center();
+    QTest::mouseClick(header, Qt::LeftButton, {}, quantity);
+    EXPECT_EQ(rows(), QStringList({"راوتر", "كيبل", "شاحن"}));
+    QTest::qWait(800); // the rows' entrance, for the picture only
+    screen->grab().save("/tmp/inventory-sorted-by-quantity.png");
+    QTest::mouseClick(header, Qt::LeftButton, {}, quantity);
+    EXPECT_EQ(rows(), QStringList({"شاحن", "كيبل", "راوتر"}));
+}
