@@ -83,11 +83,14 @@ QList<DocumentSnapshot> DocumentCache::decodeAndKeep(const Path &collection,
     decodeRows(collection, rows, documents.data());
     const QString parent = collection.toString();
     QHash<QByteArray, Entry> *kept = nullptr;
+    const auto indexed = m_indexes.find(parent);
+    CollectionFieldIndex *index = indexed == m_indexes.end() ? nullptr : &indexed.value();
     for (size_t i = 0; i < rows.size(); ++i) {
         StoredDocument &row = rows[i];
         if (m_bytes + row.bytes.size() > m_capacity) {
             clear(); // starting over keeps the latest reads, which are the likeliest to come back
             kept = nullptr;
+            index = nullptr;
         }
         if (row.bytes.size() > m_capacity)
             continue;
@@ -95,13 +98,13 @@ QList<DocumentSnapshot> DocumentCache::decodeAndKeep(const Path &collection,
             kept = &m_collections[parent];
             kept->reserve(kept->size() + qsizetype(rows.size() - i));
         }
-        keep(*kept, std::move(row), std::as_const(documents)[qsizetype(i)]);
+        keep(*kept, index, std::move(row), std::as_const(documents)[qsizetype(i)]);
     }
     return documents;
 }
 
-void DocumentCache::keep(QHash<QByteArray, Entry> &documents, StoredDocument row,
-                         const DocumentSnapshot &snapshot)
+void DocumentCache::keep(QHash<QByteArray, Entry> &documents, CollectionFieldIndex *index,
+                         StoredDocument row, const DocumentSnapshot &snapshot)
 {
     auto it = documents.find(row.id);
     if (it == documents.end()) {
@@ -109,10 +112,29 @@ void DocumentCache::keep(QHash<QByteArray, Entry> &documents, StoredDocument row
         ++m_count;
     } else {
         m_bytes -= it->bytes.size();
+        if (index)
+            index->remove(it.key(), it->snapshot.data);
     }
     m_bytes += row.bytes.size();
     it->bytes = std::move(row.bytes);
     it->snapshot = snapshot;
+    if (index)
+        index->add(it.key(), snapshot.data);
+}
+
+const QSet<QByteArray> *DocumentCache::idsWith(const QString &parent, const QString &field,
+                                               const QString &key)
+{
+    CollectionFieldIndex &index = m_indexes[parent];
+    if (!index.covers(field)) {
+        index.cover(field);
+        const auto collection = m_collections.constFind(parent);
+        if (collection != m_collections.cend()) {
+            for (auto entry = collection->cbegin(); entry != collection->cend(); ++entry)
+                index.add(entry.key(), entry->snapshot.data);
+        }
+    }
+    return index.find(field, key);
 }
 
 void DocumentCache::forget(const QString &parent, QByteArrayView id)
@@ -125,14 +147,18 @@ void DocumentCache::forget(const QString &parent, QByteArrayView id)
         return;
     m_bytes -= entry->bytes.size();
     --m_count;
+    if (const auto index = m_indexes.find(parent); index != m_indexes.end())
+        index->remove(entry.key(), entry->snapshot.data);
     collection->erase(entry);
 }
 
 void DocumentCache::clear()
 {
     m_collections.clear();
+    m_indexes.clear();
     m_bytes = 0;
     m_count = 0;
+    ++m_generation;
 }
 
 } // namespace zelvanor::docdb::sqlite

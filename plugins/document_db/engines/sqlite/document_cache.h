@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plugins/document_db/engines/sqlite/field_index.h"
 #include "plugins/document_db/snapshot.h"
 
 #include <QByteArray>
@@ -44,6 +45,40 @@ public:
     void clear();
 
     qsizetype size() const { return m_count; }
+    // Moves on whenever the cache starts over, so whoever relies on what it holds can tell.
+    quint64 generation() const { return m_generation; }
+    bool contains(const QString &parent, QByteArrayView id) const
+    {
+        const auto collection = m_collections.constFind(parent);
+        return collection != m_collections.cend() &&
+               collection->contains(QByteArray::fromRawData(id.data(), id.size()));
+    }
+    qsizetype countIn(const QString &parent) const
+    {
+        const auto collection = m_collections.constFind(parent);
+        return collection == m_collections.cend() ? 0 : collection->size();
+    }
+    const DocumentSnapshot *document(const QString &parent, const QByteArray &id) const
+    {
+        const auto collection = m_collections.constFind(parent);
+        if (collection == m_collections.cend())
+            return nullptr;
+        const auto entry = collection->constFind(id);
+        return entry == collection->cend() ? nullptr : &entry->snapshot;
+    }
+    // The kept documents whose field holds the value of CollectionFieldIndex::keyOf `key`,
+    // indexing the field first if needed; null when there are none.
+    const QSet<QByteArray> *idsWith(const QString &parent, const QString &field, const QString &key);
+    // Calls visit(const DocumentSnapshot &) for every kept document of the collection.
+    template<typename Visit>
+    void forEachIn(const QString &parent, Visit visit) const
+    {
+        const auto collection = m_collections.constFind(parent);
+        if (collection == m_collections.cend())
+            return;
+        for (const Entry &entry : *collection)
+            visit(entry.snapshot);
+    }
 
 private:
     struct Entry
@@ -51,13 +86,17 @@ private:
         QByteArray bytes;
         DocumentSnapshot snapshot;
     };
-    void keep(QHash<QByteArray, Entry> &documents, StoredDocument row,
+    // Every change to the kept documents goes through keep, forget or clear: the field
+    // indexes follow them there.
+    void keep(QHash<QByteArray, Entry> &documents, CollectionFieldIndex *index, StoredDocument row,
               const DocumentSnapshot &snapshot);
 
     qsizetype m_capacity;
     qsizetype m_bytes = 0;
     qsizetype m_count = 0;
+    quint64 m_generation = 0;
     QHash<QString, QHash<QByteArray, Entry>> m_collections; // by parent path, then by id
+    QHash<QString, CollectionFieldIndex> m_indexes; // by parent path
 };
 
 } // namespace zelvanor::docdb::sqlite

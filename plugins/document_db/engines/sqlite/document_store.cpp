@@ -113,10 +113,14 @@ struct DocumentStore::Statements
     Statement prune;
 };
 
-DocumentStore::DocumentStore(QString file) : m_file(std::move(file)) {}
+DocumentStore::DocumentStore(QString file, qsizetype cacheCapacity)
+    : m_file(std::move(file)), m_cache(cacheCapacity)
+{
+}
 
 DocumentStore::~DocumentStore()
 {
+    m_memoryStatements.reset();
     m_statements.reset();
     m_connection.close();
 }
@@ -140,6 +144,7 @@ void DocumentStore::open()
     m_connection.execute("PRAGMA synchronous = FULL");
     createSchema();
     m_statements = std::make_unique<Statements>(m_connection);
+    prepareMemory();
     skipChanges();
     m_dataVersion = m_connection.integerPragma("PRAGMA data_version");
 }
@@ -280,6 +285,11 @@ struct FieldTests
 QList<DocumentSnapshot> DocumentStore::query(const QuerySpec &query)
 {
     validateQuery(query);
+    return queryFromMemory(query);
+}
+
+QList<DocumentSnapshot> DocumentStore::queryFile(const QuerySpec &query)
+{
     // Ordered fields are checked once decoded, by the sort: most documents have them.
     const FieldTests tests(query, false);
     const QString parent = query.collection.toString();
@@ -323,6 +333,8 @@ QList<DocumentSnapshot> DocumentStore::query(const QuerySpec &query)
 qint64 DocumentStore::count(const QuerySpec &query)
 {
     validateQuery(query);
+    if (const std::optional<qint64> counted = countFromMemory(query))
+        return *counted;
     const FieldTests tests(query);
     qint64 count = 0;
     if (tests.empty()) {
@@ -358,6 +370,22 @@ void DocumentStore::commit(const QList<Write> &writes)
 {
     validateWrites(writes);
     Transaction transaction(m_connection, Transaction::Kind::Write);
+    try {
+        // With the file to itself, memory caught up now stays current through this commit.
+        catchUpMemory();
+    } catch (const DbError &) {
+        forgetCompleteness(); // a damaged document elsewhere must not fail this commit
+    }
+    try {
+        writeAndLog(writes, transaction);
+    } catch (...) {
+        forgetCompleteness(); // whatever the file holds now, memory no longer knows it
+        throw;
+    }
+}
+
+void DocumentStore::writeAndLog(const QList<Write> &writes, Transaction &transaction)
+{
     const Timestamp time = nextCommitTime();
     // Later writes of one batch see the earlier ones.
     QHash<QString, std::optional<Map>> pending;
@@ -376,12 +404,16 @@ void DocumentStore::commit(const QList<Write> &writes)
         }
         it.value() = applyWrite(write, it.value(), time);
     }
+    QList<WrittenDocument> written;
+    written.reserve(touched.size());
     for (const Path &path : touched) {
         const std::optional<Map> &document = pending.value(path.toString());
         const QString parent = path.parent().toString();
+        written.append({path, std::nullopt});
         if (document) {
+            const QByteArray &bytes = written.last().second.emplace(encodeDocument(*document));
             StatementUse upsert(m_statements->upsert);
-            upsert->bind(1, parent).bind(2, path.lastSegment()).bindBlob(3, encodeDocument(*document));
+            upsert->bind(1, parent).bind(2, path.lastSegment()).bindBlob(3, bytes);
             upsert->bind(4, time.seconds).bind(5, qint64(time.nanos)).run();
         } else {
             StatementUse remove(m_statements->remove);
@@ -390,17 +422,18 @@ void DocumentStore::commit(const QList<Write> &writes)
         StatementUse log(m_statements->logChange);
         log->bind(1, parent).bind(2, path.lastSegment()).run();
     }
+    const qint64 lastSeq = sqlite3_last_insert_rowid(m_connection.handle());
     // Pruned by the rows logged, not the commits: a few large batches would otherwise grow
     // the log without bound.
     m_loggedSincePrune += touched.size();
     if (m_loggedSincePrune >= kKeptChanges) {
-        const qint64 last = sqlite3_last_insert_rowid(m_connection.handle());
         StatementUse prune(m_statements->prune);
-        prune->bind(1, last - kKeptChanges).run();
+        prune->bind(1, lastSeq - kKeptChanges).run();
         m_loggedSincePrune = 0;
     }
     transaction.commit();
     m_lastCommitTime = time;
+    keepCommitted(written, time, lastSeq);
 }
 
 bool DocumentStore::othersCommitted()

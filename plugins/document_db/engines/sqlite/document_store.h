@@ -7,9 +7,11 @@
 #include "plugins/document_db/write.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace zelvanor::docdb::sqlite {
 
@@ -27,7 +29,8 @@ public:
     static constexpr qint64 kSchemaVersion = 1;
     static constexpr qint64 kApplicationId = 0x5A4C564E;
 
-    explicit DocumentStore(QString file);
+    explicit DocumentStore(QString file,
+                           qsizetype cacheCapacity = DocumentCache::kDefaultCapacity);
     ~DocumentStore();
 
     // Opens or creates the file; refuses, without touching it, a file that is not ours.
@@ -50,17 +53,48 @@ public:
 
 private:
     struct Statements;
+    struct MemoryStatements;
+    struct MemoryStatementsDeleter
+    {
+        void operator()(MemoryStatements *statements) const;
+    };
 
     void refuseForeignFile();
     void enableWriteAheadLog();
     void createSchema();
     qint64 storedSchemaVersion();
     Timestamp nextCommitTime();
+    void writeAndLog(const QList<Write> &writes, Transaction &transaction);
     std::optional<DocumentSnapshot> read(const Path &document);
+    // Steps through the collection's rows in the file.
+    QList<DocumentSnapshot> queryFile(const QuerySpec &query);
+
+    void prepareMemory();
+    // Collections whose every document is in the cache, kept current, are answered from memory.
+    QList<DocumentSnapshot> queryFromMemory(const QuerySpec &query);
+    std::optional<qint64> countFromMemory(const QuerySpec &query);
+    // The documents of a complete collection that pass the query's filters and orderings.
+    QList<DocumentSnapshot> fromMemory(const QuerySpec &query);
+    QList<DocumentSnapshot> loadWhole(const Path &collection);
+    void markComplete(const QString &parent, const QList<DocumentSnapshot> &documents);
+    bool completeInMemory(const QString &parent);
+    // Applies other connections' logged commits to the complete collections.
+    void catchUpMemory();
+    // A document's stored bytes after a commit, none when it was deleted.
+    using WrittenDocument = std::pair<Path, std::optional<QByteArray>>;
+    // Keeps what a finished commit wrote in the complete collections.
+    void keepCommitted(const QList<WrittenDocument> &written, const Timestamp &time,
+                       qint64 lastSeq) noexcept;
+    void forgetCompleteness() { m_complete.clear(); }
 
     QString m_file;
     Connection m_connection;
     std::unique_ptr<Statements> m_statements;
+    std::unique_ptr<MemoryStatements, MemoryStatementsDeleter> m_memoryStatements;
+    QSet<QString> m_complete; // parent paths
+    quint64 m_completeGeneration = 0; // of the cache, when the collections became complete
+    qint64 m_memorySeq = 0; // the last change the complete collections include
+    qint64 m_memoryDataVersion = -1;
     DocumentCache m_cache;
     Timestamp m_lastCommitTime;
     qint64 m_lastSeq = 0;

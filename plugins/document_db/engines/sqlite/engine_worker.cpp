@@ -10,7 +10,8 @@ namespace {
 constexpr auto kPollInterval = std::chrono::milliseconds(50);
 }
 
-EngineWorker::EngineWorker(const QString &file) : m_store(file)
+EngineWorker::EngineWorker(const QString &file, qsizetype cacheCapacity)
+    : m_store(file, cacheCapacity)
 {
     m_thread = std::thread([this] { run(); });
 }

@@ -17,7 +17,8 @@ namespace zelvanor::docdb::sqlite {
 class EngineWorker
 {
 public:
-    explicit EngineWorker(const QString &file);
+    explicit EngineWorker(const QString &file,
+                          qsizetype cacheCapacity = DocumentCache::kDefaultCapacity);
     EngineWorker(const EngineWorker &) = delete;
     EngineWorker &operator=(const EngineWorker &) = delete;
     // Finishes the queued jobs (no commit is dropped), then closes the file.

@@ -86,6 +86,11 @@ Subscription subscription(const std::shared_ptr<EngineWorker> &worker,
 
 SqliteEngine::SqliteEngine(const QString &file) : m_worker(std::make_shared<EngineWorker>(file)) {}
 
+SqliteEngine::SqliteEngine(const QString &file, qsizetype cacheCapacity)
+    : m_worker(std::make_shared<EngineWorker>(file, cacheCapacity))
+{
+}
+
 SqliteEngine::~SqliteEngine() = default;
 
 std::shared_ptr<SqliteEngine> SqliteEngine::forFile(const QString &file)

@@ -17,6 +17,8 @@ public:
     // Opens the file on the worker; when it cannot be used, every operation fails with the
     // reason (and the file is left as it was).
     explicit SqliteEngine(const QString &file);
+    // `cacheCapacity`: the stored bytes of the documents kept decoded (see DocumentCache).
+    SqliteEngine(const QString &file, qsizetype cacheCapacity);
     ~SqliteEngine() override;
 
     // One engine per file in a process, so every backend app on the file sees the same

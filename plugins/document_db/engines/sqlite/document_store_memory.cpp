@@ -1,0 +1,262 @@
+// Queries answered from the decoded documents, without stepping through the file's rows.
+//
+// A collection read whole is marked complete: the cache then holds exactly its documents as
+// stored. It stays so through this connection's commits (each written document is kept, each
+// deleted one forgotten) and through other connections' commits, which move PRAGMA data_version
+// and are applied from the change log before memory answers. Whenever that cannot be done
+// exactly (the log pruned past the last change applied, the cache starting over, a failure),
+// completeness is dropped and the next query reads the file again.
+#include "plugins/document_db/engines/sqlite/document_store.h"
+
+#include "plugins/document_db/engines/sqlite/query_evaluation.h"
+
+#include <QHash>
+
+namespace zelvanor::docdb::sqlite {
+
+struct DocumentStore::MemoryStatements
+{
+    explicit MemoryStatements(Connection &c)
+        : dataVersion(c, "PRAGMA data_version"),
+          seqRange(c, "SELECT coalesce((SELECT min(seq) FROM docdb_changes), 0),"
+                      " coalesce((SELECT max(seq) FROM docdb_changes), 0)"),
+          changesSince(c, "SELECT parent, id FROM docdb_changes WHERE seq > ?1 ORDER BY seq")
+    {
+    }
+    Statement dataVersion;
+    Statement seqRange;
+    Statement changesSince;
+};
+
+void DocumentStore::MemoryStatementsDeleter::operator()(MemoryStatements *statements) const
+{
+    delete statements;
+}
+
+namespace {
+
+// A read transaction unless the caller holds one: the checks and reads below must all see
+// one state of the file.
+class ReadSnapshot
+{
+public:
+    explicit ReadSnapshot(Connection &connection)
+    {
+        if (sqlite3_get_autocommit(connection.handle()))
+            m_transaction.emplace(connection, Transaction::Kind::Read);
+    }
+    void commit()
+    {
+        if (m_transaction)
+            m_transaction->commit();
+    }
+
+private:
+    std::optional<Transaction> m_transaction;
+};
+
+qint64 integerOf(Statement &statement, int column = 0)
+{
+    StatementUse use(statement);
+    return use->step() ? use->columnInteger(column) : 0;
+}
+
+} // namespace
+
+void DocumentStore::prepareMemory()
+{
+    m_memoryStatements.reset(new MemoryStatements(m_connection));
+}
+
+bool DocumentStore::completeInMemory(const QString &parent)
+{
+    if (m_cache.generation() != m_completeGeneration)
+        forgetCompleteness(); // the cache started over: nothing is known whole any more
+    return m_complete.contains(parent);
+}
+
+void DocumentStore::catchUpMemory()
+{
+    completeInMemory(QString());
+    if (m_complete.isEmpty())
+        return;
+    const qint64 version = integerOf(m_memoryStatements->dataVersion);
+    if (version == m_memoryDataVersion)
+        return; // no other connection committed since
+    StatementUse range(m_memoryStatements->seqRange);
+    range->step();
+    const qint64 first = range->columnInteger(0);
+    const qint64 last = range->columnInteger(1);
+    if (last > m_memorySeq && first > m_memorySeq + 1) {
+        forgetCompleteness(); // changes were pruned before they were applied
+        return;
+    }
+    QList<Path> changed;
+    QSet<QString> seen;
+    if (last > m_memorySeq) {
+        StatementUse select(m_memoryStatements->changesSince);
+        select->bind(1, m_memorySeq);
+        while (select->step()) {
+            const QString parent = select->columnText(0);
+            const QString id = select->columnText(1);
+            const QString key = parent + QLatin1Char('/') + id;
+            if (m_complete.contains(parent) && !seen.contains(key)) {
+                seen.insert(key);
+                changed.append(Path::fromSegments(key.split(QLatin1Char('/'))));
+            }
+        }
+    }
+    for (const Path &document : std::as_const(changed)) {
+        // Keeps the stored document, or forgets a deleted one.
+        if (read(document) &&
+            !m_cache.contains(document.parent().toString(), document.lastSegment().toUtf8())) {
+            forgetCompleteness(); // too large to keep
+            return;
+        }
+    }
+    m_memorySeq = std::max(m_memorySeq, last);
+    m_memoryDataVersion = version;
+}
+
+QList<DocumentSnapshot> DocumentStore::queryFromMemory(const QuerySpec &query)
+{
+    const QString parent = query.collection.toString();
+    ReadSnapshot snapshot(m_connection);
+    QList<DocumentSnapshot> documents;
+    try {
+        catchUpMemory();
+    } catch (...) {
+        forgetCompleteness();
+        throw;
+    }
+    if (completeInMemory(parent)) {
+        documents = fromMemory(query);
+    } else {
+        documents = loadWhole(query.collection);
+        if (!query.filters.isEmpty()) {
+            documents.removeIf(
+                [&](const DocumentSnapshot &document) { return !matchesQuery(query, document.data); });
+        }
+    }
+    snapshot.commit();
+    sortAndLimit(query, documents);
+    return documents;
+}
+
+QList<DocumentSnapshot> DocumentStore::fromMemory(const QuerySpec &query)
+{
+    const QString parent = query.collection.toString();
+    QList<DocumentSnapshot> documents;
+    // One equality on a text or truth value narrows the documents to test down to a look-up.
+    for (const FieldFilter &filter : query.filters) {
+        const std::optional<QString> key = CollectionFieldIndex::keyOf(filter.value);
+        if (!key)
+            continue;
+        if (const QSet<QByteArray> *ids = m_cache.idsWith(parent, filter.field, *key)) {
+            for (const QByteArray &id : *ids) {
+                const DocumentSnapshot *document = m_cache.document(parent, id);
+                if (document && matchesQuery(query, document->data))
+                    documents.append(*document);
+            }
+        }
+        return documents;
+    }
+    const bool everyDocument = query.filters.isEmpty() && query.orderBy.isEmpty();
+    documents.reserve(m_cache.countIn(parent));
+    m_cache.forEachIn(parent, [&](const DocumentSnapshot &document) {
+        if (everyDocument || matchesQuery(query, document.data))
+            documents.append(document);
+    });
+    return documents;
+}
+
+std::optional<qint64> DocumentStore::countFromMemory(const QuerySpec &query)
+{
+    const QString parent = query.collection.toString();
+    ReadSnapshot snapshot(m_connection);
+    try {
+        catchUpMemory();
+    } catch (...) {
+        forgetCompleteness();
+        throw;
+    }
+    if (!completeInMemory(parent))
+        return std::nullopt;
+    const qint64 count = query.filters.isEmpty() && query.orderBy.isEmpty()
+                             ? m_cache.countIn(parent)
+                             : fromMemory(query).size();
+    snapshot.commit();
+    return query.limit ? std::min(count, *query.limit) : count;
+}
+
+QList<DocumentSnapshot> DocumentStore::loadWhole(const Path &collection)
+{
+    QuerySpec all;
+    all.collection = collection;
+    const quint64 generation = m_cache.generation();
+    QList<DocumentSnapshot> documents = queryFile(all);
+    if (m_cache.generation() == generation)
+        markComplete(collection.toString(), documents);
+    return documents;
+}
+
+void DocumentStore::markComplete(const QString &parent, const QList<DocumentSnapshot> &documents)
+{
+    if (m_cache.countIn(parent) != documents.size()) {
+        // Documents deleted while nobody kept the collection whole are still cached.
+        QSet<QString> stored;
+        stored.reserve(documents.size());
+        for (const DocumentSnapshot &document : documents)
+            stored.insert(document.id());
+        QList<QByteArray> gone;
+        m_cache.forEachIn(parent, [&](const DocumentSnapshot &document) {
+            if (!stored.contains(document.id()))
+                gone.append(document.id().toUtf8());
+        });
+        for (const QByteArray &id : std::as_const(gone))
+            m_cache.forget(parent, id);
+        if (m_cache.countIn(parent) != documents.size())
+            return; // some were too large to keep
+    }
+    if (!completeInMemory(parent) && m_complete.isEmpty()) {
+        // Read in the same transaction as the rows: memory starts from exactly this state.
+        m_memoryDataVersion = integerOf(m_memoryStatements->dataVersion);
+        m_memorySeq = integerOf(m_memoryStatements->seqRange, 1);
+        m_completeGeneration = m_cache.generation();
+    }
+    m_complete.insert(parent);
+}
+
+void DocumentStore::keepCommitted(const QList<WrittenDocument> &written, const Timestamp &time,
+                                  qint64 lastSeq) noexcept
+{
+    if (m_complete.isEmpty() || written.isEmpty())
+        return;
+    try {
+        for (const auto &[path, bytes] : written) {
+            const QString parent = path.parent().toString();
+            if (!m_complete.contains(parent))
+                continue;
+            if (!bytes) {
+                m_cache.forget(parent, path.lastSegment().toUtf8());
+                continue;
+            }
+            const QByteArray id = path.lastSegment().toUtf8();
+            std::vector<StoredDocument> rows;
+            rows.push_back({id, *bytes, time});
+            m_cache.decodeAndKeep(path.parent(), std::move(rows));
+            if (!m_cache.contains(parent, id)) {
+                forgetCompleteness(); // too large to keep
+                return;
+            }
+        }
+        // Caught up at the start of the commit, which had the file to itself: the log up to
+        // its last row holds nothing memory lacks.
+        m_memorySeq = lastSeq;
+        completeInMemory(QString()); // drops completeness if the cache started over meanwhile
+    } catch (...) {
+        forgetCompleteness(); // the commit stands; memory just stops vouching for it
+    }
+}
+
+} // namespace zelvanor::docdb::sqlite

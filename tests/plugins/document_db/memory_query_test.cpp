@@ -1,0 +1,173 @@
+// Queries over a collection the engine keeps whole in memory must still see every commit that
+// finished before them: its own, and those of another engine on the same file (another process),
+// with no listener polling for them.
+#include "plugins/document_db/database.h"
+#include "plugins/document_db/engines/sqlite/sqlite_engine.h"
+#include "tests/plugins/document_db/conformance/conformance_support.h"
+
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace zelvanor::docdb::sqlite {
+namespace {
+
+using conformance::ids;
+using conformance::run;
+
+class MemoryQueryTest : public ::testing::Test
+{
+protected:
+    QString file() const { return m_dir.filePath("zelvanor.sqlite"); }
+
+    static void addCustomers(Database &db, const QString &collection, int count)
+    {
+        WriteBatch batch = db.batch();
+        for (int i = 0; i < count; ++i)
+            batch.set(db.document(QStringLiteral("%1/c%2").arg(collection).arg(i)),
+                      {{"phone", QStringLiteral("p%1").arg(i)}, {"debt", 0.0}});
+        run(batch.commit());
+    }
+    static QStringList byPhone(Database &db, const QString &collection, const QString &phone)
+    {
+        const Query query = db.collection(collection).where("phone", phone);
+        const QStringList found = ids(run(query.get()));
+        EXPECT_EQ(run(query.count()), found.size()) << phone.toStdString();
+        return found;
+    }
+    // What an engine that has read nothing yet finds in the file.
+    QStringList allInFile(const QString &collection) const
+    {
+        Database fresh(std::make_shared<SqliteEngine>(file()));
+        return ids(run(fresh.collection(collection).get()));
+    }
+    qint64 rawInteger(const char *sql) const
+    {
+        sqlite3 *db = nullptr;
+        sqlite3_open(file().toUtf8().constData(), &db);
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+        const qint64 value =
+            sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return value;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(MemoryQueryTest, TheNextQuerySeesEveryFinishedCommitAtOnce)
+{
+    const QString customers = QStringLiteral("shops/s/customers");
+    Database here(std::make_shared<SqliteEngine>(file()));
+    Database other(std::make_shared<SqliteEngine>(file())); // another connection, as another process
+    addCustomers(here, customers, 20);
+    ASSERT_EQ(byPhone(here, customers, "p1"), QStringList{"c1"}); // the collection is now kept
+    auto doc = [&](Database &db, const char *id) { return db.document(customers + "/" + id); };
+    struct Case
+    {
+        const char *what;
+        std::function<void()> change;
+        QList<std::pair<QString, QStringList>> found; // phone, customers found by it
+    };
+    const QList<Case> cases = {
+        {"added elsewhere", [&] { run(doc(other, "n1").set({{"phone", "new"}})); },
+         {{"new", {"n1"}}}},
+        {"changed elsewhere", [&] { run(doc(other, "c3").update({{"phone", "moved"}})); },
+         {{"moved", {"c3"}}, {"p3", {}}}},
+        {"deleted elsewhere", [&] { run(doc(other, "c4").remove()); }, {{"p4", {}}}},
+        {"incremented elsewhere, then here",
+         [&] {
+             run(doc(other, "c9").update({{"debt", Value::increment(2.0)}}));
+             run(doc(here, "c9").update({{"debt", Value::increment(3.0)}, {"phone", "both"}}));
+         },
+         {{"both", {"c9"}}, {"p9", {}}}},
+        {"added here", [&] { run(doc(here, "n2").set({{"phone", "own"}})); }, {{"own", {"n2"}}}},
+        {"changed here", [&] { run(doc(here, "c5").update({{"phone", "mine"}})); },
+         {{"mine", {"c5"}}, {"p5", {}}}},
+        {"deleted here", [&] { run(doc(here, "c6").remove()); }, {{"p6", {}}}},
+        {"the same phone twice", [&] { run(doc(other, "c7").update({{"phone", "p8"}})); },
+         {{"p8", {"c7", "c8"}}, {"p7", {}}}},
+    };
+    for (const Case &c : cases) {
+        c.change();
+        for (const auto &[phone, expected] : c.found)
+            EXPECT_EQ(byPhone(here, customers, phone), expected) << c.what << ": " << phone.toStdString();
+        EXPECT_EQ(ids(run(here.collection(customers).get())), allInFile(customers)) << c.what;
+    }
+    const DocumentSnapshot c9 = run(here.collection(customers).where("phone", "both").get()).documents.value(0);
+    EXPECT_EQ(c9.data.value("debt"), Value(5.0));
+    EXPECT_EQ(c9.updateTime, run(doc(other, "c9").get()).updateTime);
+}
+
+TEST_F(MemoryQueryTest, ChangesPrunedFromTheLogBeforeTheyWereSeenAreReadFromTheFile)
+{
+    const QString customers = QStringLiteral("shops/s/customers");
+    Database here(std::make_shared<SqliteEngine>(file()));
+    Database other(std::make_shared<SqliteEngine>(file()));
+    addCustomers(here, customers, 20);
+    ASSERT_EQ(byPhone(here, customers, "p1"), QStringList{"c1"});
+    run(other.document(customers + "/c1").update({{"phone", "pruned"}}));
+    // An import large enough to push the change above out of the log.
+    WriteBatch import = other.batch();
+    for (int i = 0; i < 5001; ++i)
+        import.set(other.document(QStringLiteral("shops/s/invoices/i%1").arg(i)), {{"n", qint64(i)}});
+    run(import.commit());
+    ASSERT_EQ(rawInteger("SELECT count(*) FROM docdb_changes WHERE parent = 'shops/s/customers'"), 0);
+    EXPECT_EQ(byPhone(here, customers, "pruned"), QStringList{"c1"});
+    EXPECT_EQ(byPhone(here, customers, "p1"), QStringList{});
+}
+
+TEST_F(MemoryQueryTest, WhenTheCacheCannotHoldTheCollectionTheFileAnswers)
+{
+    constexpr qsizetype kCapacity = 8 * 1024;
+    Database here(std::make_shared<SqliteEngine>(file(), kCapacity));
+    Database other(std::make_shared<SqliteEngine>(file()));
+    const QString large(2 * kCapacity, QLatin1Char('x'));
+    struct Case
+    {
+        const char *what;
+        std::function<void(const QString &customers)> change;
+        QList<std::pair<QString, QStringList>> found;
+    };
+    const QList<Case> cases = {
+        {"another collection read",
+         [&](const QString &) {
+             WriteBatch batch = other.batch();
+             for (int i = 0; i < 100; ++i) // twice what the cache holds
+                 batch.set(other.document(QStringLiteral("products/p%1").arg(i)),
+                           {{"name", QString(kCapacity / 50, QLatin1Char('n'))}});
+             run(batch.commit());
+             ASSERT_EQ(run(here.collection("products").get()).size(), 100);
+         },
+         {{"p2", {"c2"}}}},
+        {"a large document written here",
+         [&](const QString &customers) {
+             run(here.document(customers + "/c3").update({{"phone", "big"}, {"note", large}}));
+         },
+         {{"big", {"c3"}}, {"p3", {}}}},
+        {"a large document written elsewhere",
+         [&](const QString &customers) {
+             run(other.document(customers + "/c4").update({{"phone", "big"}, {"note", large}}));
+         },
+         {{"big", {"c4"}}, {"p4", {}}}},
+    };
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        const Case &c = cases[i];
+        const QString customers = QStringLiteral("shops/s%1/customers").arg(i);
+        addCustomers(here, customers, 20);
+        ASSERT_EQ(byPhone(here, customers, "p1"), QStringList{"c1"}) << c.what;
+        c.change(customers);
+        for (const auto &[phone, expected] : c.found)
+            EXPECT_EQ(byPhone(here, customers, phone), expected) << c.what << ": " << phone.toStdString();
+        EXPECT_EQ(ids(run(here.collection(customers).get())), allInFile(customers)) << c.what;
+    }
+}
+
+} // namespace
+} // namespace zelvanor::docdb::sqlite
