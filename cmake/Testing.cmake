@@ -8,7 +8,7 @@ function(zelvanor_add_test name)
         set(serial RUN_SERIAL TRUE)
     endif()
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE zelvanor_test_support ${ARG_LIBS})
+    target_link_libraries(${name} PRIVATE zelvanor_test_support ${ARG_LIBS} zelvanor_allocator)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
