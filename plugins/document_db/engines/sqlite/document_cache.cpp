@@ -1,66 +1,6 @@
 #include "plugins/document_db/engines/sqlite/document_cache.h"
 
-#include "plugins/document_db/engines/sqlite/value_codec.h"
-
-#include <algorithm>
-#include <exception>
-#include <mutex>
-#include <thread>
-
 namespace zelvanor::docdb::sqlite {
-
-namespace {
-
-// Decodes rows [begin, end) into `out`, with one decoder for the texts they repeat.
-void decodeRange(const Path &collection, const std::vector<StoredDocument> &rows, size_t begin,
-                 size_t end, DocumentSnapshot *out)
-{
-    DocumentDecoder decoder;
-    for (size_t i = begin; i < end; ++i) {
-        const StoredDocument &row = rows[i];
-        out[i] = DocumentSnapshot{collection.child(QString::fromUtf8(row.id)), true,
-                                  decoder.decode(row.bytes), row.updateTime};
-    }
-}
-
-// Large reads are decoded on several threads.
-void decodeRows(const Path &collection, const std::vector<StoredDocument> &rows,
-                DocumentSnapshot *out)
-{
-    constexpr size_t kRowsPerThread = 5000;
-    if (rows.size() < 2 * kRowsPerThread) {
-        decodeRange(collection, rows, 0, rows.size(), out);
-        return;
-    }
-    // Asked once: the answer comes from reading a system file.
-    static const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t threads = std::min(cores, rows.size() / kRowsPerThread);
-    if (threads <= 1) {
-        decodeRange(collection, rows, 0, rows.size(), out);
-        return;
-    }
-    std::vector<std::thread> helpers;
-    std::exception_ptr failure;
-    std::mutex failureMutex;
-    const size_t chunk = (rows.size() + threads - 1) / threads;
-    auto work = [&](size_t t) {
-        try {
-            decodeRange(collection, rows, t * chunk, std::min(rows.size(), (t + 1) * chunk), out);
-        } catch (...) {
-            std::lock_guard lock(failureMutex);
-            failure = std::current_exception();
-        }
-    };
-    for (size_t t = 1; t < threads; ++t)
-        helpers.emplace_back(work, t);
-    work(0);
-    for (std::thread &helper : helpers)
-        helper.join();
-    if (failure)
-        std::rethrow_exception(failure);
-}
-
-} // namespace
 
 const DocumentSnapshot *DocumentCache::find(const QString &parent, QByteArrayView id,
                                             QByteArrayView bytes,
@@ -79,8 +19,16 @@ const DocumentSnapshot *DocumentCache::find(const QString &parent, QByteArrayVie
 QList<DocumentSnapshot> DocumentCache::decodeAndKeep(const Path &collection,
                                                      std::vector<StoredDocument> rows)
 {
-    QList<DocumentSnapshot> documents(qsizetype(rows.size()));
-    decodeRows(collection, rows, documents.data());
+    DecodePipeline pipeline(collection);
+    for (StoredDocument &row : rows)
+        pipeline.add(std::move(row));
+    return keep(collection, pipeline.finish());
+}
+
+QList<DocumentSnapshot> DocumentCache::keep(const Path &collection, DecodePipeline::Result decoded)
+{
+    std::vector<StoredDocument> &rows = decoded.rows;
+    const QList<DocumentSnapshot> &documents = decoded.documents;
     const QString parent = collection.toString();
     QHash<QByteArray, Entry> *kept = nullptr;
     const auto indexed = m_indexes.find(parent);
@@ -98,13 +46,13 @@ QList<DocumentSnapshot> DocumentCache::decodeAndKeep(const Path &collection,
             kept = &m_collections[parent];
             kept->reserve(kept->size() + qsizetype(rows.size() - i));
         }
-        keep(*kept, index, std::move(row), std::as_const(documents)[qsizetype(i)]);
+        keepOne(*kept, index, std::move(row), documents[qsizetype(i)]);
     }
-    return documents;
+    return std::move(decoded.documents);
 }
 
-void DocumentCache::keep(QHash<QByteArray, Entry> &documents, CollectionFieldIndex *index,
-                         StoredDocument row, const DocumentSnapshot &snapshot)
+void DocumentCache::keepOne(QHash<QByteArray, Entry> &documents, CollectionFieldIndex *index,
+                            StoredDocument row, const DocumentSnapshot &snapshot)
 {
     auto it = documents.find(row.id);
     if (it == documents.end()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plugins/document_db/engines/sqlite/decode_pipeline.h"
 #include "plugins/document_db/engines/sqlite/field_index.h"
 #include "plugins/document_db/snapshot.h"
 
@@ -12,14 +13,6 @@
 #include <vector>
 
 namespace zelvanor::docdb::sqlite {
-
-// A stored row of one collection, as read from the file.
-struct StoredDocument
-{
-    QByteArray id; // UTF-8
-    QByteArray bytes;
-    Timestamp updateTime;
-};
 
 // Decoded documents kept between reads, on the worker thread. Decoding is most of a large
 // read's cost and a document's data is an immutable, implicitly shared value, so every query,
@@ -40,6 +33,8 @@ public:
     // Decodes the rows of `collection` (on several threads when there are many), keeps them and
     // returns them in the same order. Throws DbError for damaged bytes.
     QList<DocumentSnapshot> decodeAndKeep(const Path &collection, std::vector<StoredDocument> rows);
+    // Keeps what a pipeline decoded from `collection` and returns its documents.
+    QList<DocumentSnapshot> keep(const Path &collection, DecodePipeline::Result decoded);
     // The document is gone from the file.
     void forget(const QString &parent, QByteArrayView id);
     void clear();
@@ -86,10 +81,10 @@ private:
         QByteArray bytes;
         DocumentSnapshot snapshot;
     };
-    // Every change to the kept documents goes through keep, forget or clear: the field
+    // Every change to the kept documents goes through keepOne, forget or clear: the field
     // indexes follow them there.
-    void keep(QHash<QByteArray, Entry> &documents, CollectionFieldIndex *index, StoredDocument row,
-              const DocumentSnapshot &snapshot);
+    void keepOne(QHash<QByteArray, Entry> &documents, CollectionFieldIndex *index,
+                 StoredDocument row, const DocumentSnapshot &snapshot);
 
     qsizetype m_capacity;
     qsizetype m_bytes = 0;

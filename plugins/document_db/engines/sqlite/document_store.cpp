@@ -294,7 +294,8 @@ QList<DocumentSnapshot> DocumentStore::queryFile(const QuerySpec &query)
     const FieldTests tests(query, false);
     const QString parent = query.collection.toString();
     QList<DocumentSnapshot> documents;
-    std::vector<StoredDocument> missing;
+    // Rows not decoded before are decoded meanwhile, while the next ones are read.
+    DecodePipeline missing(query.collection);
     std::vector<qsizetype> missingAt; // each one's place among the documents
     // Rows come in the order SQLite compares their UTF-8 ids, which is the order of the ids as
     // texts unless one holds a character beyond U+FFFF (four UTF-8 bytes).
@@ -317,14 +318,17 @@ QList<DocumentSnapshot> DocumentStore::queryFile(const QuerySpec &query)
             }
             missingAt.push_back(documents.size());
             documents.append(DocumentSnapshot{});
-            missing.push_back({id.toByteArray(), QByteArray(data.constData(), data.size()),
-                               updateTime});
+            missing.add({id.toByteArray(), QByteArray(data.constData(), data.size()), updateTime});
         }
     }
-    if (!missing.empty()) {
-        QList<DocumentSnapshot> decoded = m_cache.decodeAndKeep(query.collection, std::move(missing));
-        for (size_t i = 0; i < missingAt.size(); ++i)
-            documents[missingAt[i]] = std::move(decoded[qsizetype(i)]);
+    if (!missingAt.empty()) {
+        QList<DocumentSnapshot> decoded = m_cache.keep(query.collection, missing.finish());
+        if (decoded.size() == documents.size()) {
+            documents = std::move(decoded);
+        } else {
+            for (size_t i = 0; i < missingAt.size(); ++i)
+                documents[missingAt[i]] = std::move(decoded[qsizetype(i)]);
+        }
     }
     sortAndLimit(query, documents, rowsInIdOrder);
     return documents;
