@@ -152,5 +152,23 @@ TEST_F(RobustnessTest, AnotherProcessesCommitIsNeverAnsweredFromWhatThisOneDecod
     EXPECT_TRUE(one.errors.isEmpty());
 }
 
+TEST_F(RobustnessTest, AQueryWithNobodyListeningSeesAnotherProcessesCommitAtOnce)
+{
+    Database db = reopen();
+    const QString products = QStringLiteral("stores/s/products");
+    run(db.document(products + "/p").set({{"quantity", qint64(1)}}));
+    run(db.document(products + "/q").set({{"quantity", qint64(5)}}));
+    auto withQuantity = [&](qint64 quantity) {
+        return conformance::ids(run(db.collection(products).where("quantity", quantity).get()));
+    };
+    ASSERT_EQ(withQuantity(1), QStringList{"p"}); // the collection is now read whole
+    auto child = start({"rewrite", "7"});
+    ASSERT_TRUE(child->waitForFinished(30000));
+    ASSERT_EQ(child->exitCode(), 0) << child->readAllStandardOutput().toStdString();
+    EXPECT_EQ(withQuantity(7), QStringList{"p"});
+    EXPECT_EQ(withQuantity(1), QStringList{});
+    EXPECT_EQ(run(db.collection(products).where("quantity", qint64(7)).count()), 1);
+}
+
 } // namespace
 } // namespace zelvanor::docdb::sqlite
