@@ -1,8 +1,15 @@
 #include "plugins/document_db/engines/firestore/firestore_client.h"
 
+#include <QThread>
 #include <QtGlobal>
 
 namespace zelvanor::docdb::firestore {
+
+namespace {
+
+constexpr int kCallDeadlineSeconds = 60;
+
+} // namespace
 
 FirestoreSettings FirestoreSettings::fromConfig(const backend::AppConfig &config)
 {
@@ -67,6 +74,12 @@ FirestoreClient::FirestoreClient(FirestoreSettings settings)
                                          : grpc::InsecureChannelCredentials();
     m_channel = grpc::CreateCustomChannel(m_settings.host.toStdString(), credentials, args);
     m_stub = v1::Firestore::NewStub(m_channel);
+    m_streamDeadline.setSingleShot(true);
+    m_streamDeadline.setInterval(std::chrono::seconds(kCallDeadlineSeconds));
+    QObject::connect(&m_streamDeadline, &QTimer::timeout, [this]() {
+        if (auto stream = m_streamInUse.lock())
+            stream->cancel();
+    });
 }
 
 QThreadPool &callPool()
@@ -121,22 +134,63 @@ void FirestoreClient::addHeaders(grpc::ClientContext &context,
 {
     for (const auto &[key, value] : headers(authorization))
         context.AddMetadata(key, value);
-    context.set_deadline(std::chrono::system_clock::now() + std::chrono::seconds(60));
+    context.set_deadline(std::chrono::system_clock::now() +
+                         std::chrono::seconds(kCallDeadlineSeconds));
+}
+
+std::shared_ptr<WriteStream> FirestoreClient::writeStreamFor(const std::string &authorization)
+{
+    if (m_writeStream && m_writeStream->alive() && m_writeStream->authorization() == authorization)
+        return m_writeStream;
+    // A new user's commits never travel on the stream opened for the last one.
+    m_writeStream = WriteStream::open(*m_stub, headers(authorization), m_names.database(),
+                                      authorization);
+    return m_writeStream;
 }
 
 QCoro::Task<std::pair<grpc::Status, v1::CommitResponse>>
 FirestoreClient::commit(v1::CommitRequest request)
 {
-    const std::string auth = co_await authorization();
+    std::string auth = co_await authorization();
+    // The deadline's timer lives on this client's thread.
+    std::shared_ptr<WriteStream> stream =
+        QThread::currentThread() == m_streamDeadline.thread() ? writeStreamFor(auth) : nullptr;
+    std::optional<QFuture<WriteStream::Outcome>> sent =
+        stream ? stream->tryCommit(request.writes()) : std::nullopt;
+    if (sent) {
+        m_streamInUse = stream;
+        m_streamDeadline.start();
+        QFuture<WriteStream::Outcome> answer = *sent;
+        WriteStream::Outcome outcome = co_await answer;
+        if (m_streamInUse.lock() == stream)
+            m_streamDeadline.stop();
+        if (outcome.sent) {
+            v1::CommitResponse response;
+            response.mutable_write_results()->Swap(outcome.response.mutable_write_results());
+            if (outcome.response.has_commit_time())
+                response.mutable_commit_time()->Swap(outcome.response.mutable_commit_time());
+            co_return std::make_pair(std::move(outcome.status), std::move(response));
+        }
+        // The stream broke before the writes left: they go as a call instead.
+    }
+    auto task = callCommit(std::move(request), std::move(auth));
+    auto result = co_await std::move(task);
+    co_return result;
+}
+
+QCoro::Task<std::pair<grpc::Status, v1::CommitResponse>>
+FirestoreClient::callCommit(v1::CommitRequest request, std::string auth)
+{
     auto call = std::make_shared<CommitCall>();
     call->request = std::move(request);
     addHeaders(call->context, auth);
     call->promise.start();
     QFuture<std::pair<grpc::Status, v1::CommitResponse>> future = call->promise.future();
     // The stub is held too: the engine may be gone before the answer comes.
-    std::function<void(grpc::Status)> done = [call, stub = m_stub](grpc::Status status) {
+    std::function<void(grpc::Status)> done = [call, stub = m_stub](grpc::Status status) mutable {
         call->promise.addResult(std::make_pair(std::move(status), std::move(call->response)));
         call->promise.finish();
+        releaseOffGrpcThreads(std::move(call), std::move(stub));
     };
     m_stub->async()->Commit(&call->context, &call->request, &call->response, std::move(done));
     auto result = co_await future;

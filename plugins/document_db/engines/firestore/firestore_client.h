@@ -2,6 +2,7 @@
 
 #include "plugins/document_db/engines/firestore/firestore_settings.h"
 #include "plugins/document_db/engines/firestore/value_codec.h"
+#include "plugins/document_db/engines/firestore/write_stream.h"
 #include "plugins/document_db/error.h"
 
 #include <google/firestore/v1/firestore.grpc.pb.h>
@@ -11,6 +12,7 @@
 #include <QCoro/QCoroTask>
 #include <QPromise>
 #include <QThreadPool>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <functional>
@@ -28,6 +30,14 @@ bool isRetryable(const grpc::StatusCode code);
 // coroutines that await them resume on the thread that started them.
 // The blocking calls of every engine share one set of workers for the whole process.
 QThreadPool &callPool();
+
+// Drops these references on a worker of ours. The last reference to a channel must never go
+// on one of gRPC's callback threads: the channel would wait there for that very thread.
+template <typename... Held>
+void releaseOffGrpcThreads(Held &&...held)
+{
+    callPool().start([... held = std::forward<Held>(held)]() mutable { (held.reset(), ...); });
+}
 
 class FirestoreClient
 {
@@ -56,11 +66,16 @@ public:
     }
 
     // Commits on gRPC's own threads (no worker of ours in between: the write is on the wire
-    // before this returns); resumes on the thread that awaited it.
+    // before this returns); resumes on the thread that awaited it. On this client's thread a
+    // commit goes over the Write stream when that is open and idle, otherwise as a call.
     QCoro::Task<std::pair<grpc::Status, v1::CommitResponse>> commit(v1::CommitRequest request);
 
 private:
     void addHeaders(grpc::ClientContext &context, const std::string &authorization) const;
+    QCoro::Task<std::pair<grpc::Status, v1::CommitResponse>> callCommit(v1::CommitRequest request,
+                                                                        std::string authorization);
+    // The stream for this authorization, opened (for the next commits) when there is none.
+    std::shared_ptr<WriteStream> writeStreamFor(const std::string &authorization);
 
     template <typename Response>
     QCoro::Task<std::pair<grpc::Status, Response>>
@@ -86,6 +101,10 @@ private:
     ResourceNames m_names;
     std::shared_ptr<grpc::Channel> m_channel;
     std::shared_ptr<v1::Firestore::Stub> m_stub;
+    std::shared_ptr<WriteStream> m_writeStream;
+    // A commit on the stream gets the deadline a call has; past it the stream is given up.
+    QTimer m_streamDeadline;
+    std::weak_ptr<WriteStream> m_streamInUse;
 };
 
 } // namespace zelvanor::docdb::firestore
