@@ -149,5 +149,28 @@ TEST_F(LargeReadTest, DocumentsDecodedBeforeAndChangedSinceMergeInOrder)
     expectIdOrder(fresh(), "fresh engine");
 }
 
+TEST_F(LargeReadTest, AListenersFirstSnapshotAddsEveryDocumentInOrder)
+{
+    Database db = fresh();
+    const Query query = byNumber(db);
+    // Nothing decoded yet, then the same query again on the same engine.
+    for (const char *what : {"fresh engine", "listening again"}) {
+        conformance::QueryRecorder listener;
+        Subscription subscription = query.watch(listener.onNext(), listener.onError());
+        ASSERT_TRUE(listener.waitForCount(1)) << what;
+        const QuerySnapshot &first = listener.last();
+        expectAll(first, [](int n) { return qint64(n); }, what);
+        ASSERT_EQ(first.changes.size(), kDocuments) << what;
+        for (int i = 0; i < kDocuments; ++i) {
+            const DocumentChange &change = first.changes[i];
+            ASSERT_EQ(change.type, DocumentChange::Type::Added) << what << " at " << i;
+            ASSERT_EQ(change.oldIndex, -1) << what << " at " << i;
+            ASSERT_EQ(change.newIndex, i) << what << " at " << i;
+            ASSERT_EQ(change.document.path, first.documents[i].path) << what << " at " << i;
+            ASSERT_EQ(change.document.updateTime, first.documents[i].updateTime) << what;
+        }
+    }
+}
+
 } // namespace
 } // namespace zelvanor::docdb::sqlite

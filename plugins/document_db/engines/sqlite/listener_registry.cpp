@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
+#include <vector>
 
 namespace zelvanor::docdb::sqlite {
 
@@ -17,6 +19,10 @@ struct ListenerRegistry::QueryState
     QList<DocumentSnapshot> documents; // the current result, in order
     QHash<QString, DocumentSnapshot> members; // the same documents by id
     std::chrono::steady_clock::time_point parkedAt;
+    // The first snapshot's changes, shared with the listening thread for a while: its copy
+    // then ends with one reference count instead of a destructor for every document.
+    QList<DocumentChange> firstChanges;
+    std::chrono::steady_clock::time_point deliveredAt;
 };
 
 struct ListenerRegistry::DocumentState
@@ -31,6 +37,7 @@ namespace {
 
 constexpr size_t kParkedResults = 4;
 constexpr auto kParkedFor = std::chrono::seconds(60);
+constexpr auto kFirstChangesKeptFor = std::chrono::seconds(5);
 
 bool sameValue(const Value &a, const Value &b)
 {
@@ -74,6 +81,34 @@ qsizetype indexOfId(const QList<DocumentSnapshot> &documents, const QString &id,
             return i;
     }
     return -1;
+}
+
+// A first snapshot's changes: every document added, in order. A large result's are made on
+// several threads: each copy takes two references last counted on the decoding threads.
+QList<DocumentChange> allAdded(const QList<DocumentSnapshot> &documents)
+{
+    const qsizetype count = documents.size();
+    QList<DocumentChange> changes(count);
+    DocumentChange *out = changes.data();
+    const DocumentSnapshot *in = documents.constData();
+    auto fill = [out, in](qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i)
+            out[i] = DocumentChange{DocumentChange::Type::Added, in[i], -1, int(i)};
+    };
+    constexpr qsizetype kPerThread = 2000;
+    const qsizetype threads = std::min<qsizetype>(4, count / kPerThread);
+    if (threads <= 1) {
+        fill(0, count);
+        return changes;
+    }
+    const qsizetype share = (count + threads - 1) / threads;
+    {
+        std::vector<std::jthread> helpers; // joined when they go out of scope
+        for (qsizetype t = 1; t < threads; ++t)
+            helpers.emplace_back(fill, t * share, std::min(count, (t + 1) * share));
+        fill(0, share);
+    }
+    return changes;
 }
 
 // The changes that turn `old` into `fresh`, each index counted after the changes before it.
@@ -126,11 +161,9 @@ void ListenerRegistry::addQuery(quint64 id, QuerySpec query,
             read.commit();
         }
         state->delivery = delivery;
-        QuerySnapshot snapshot{state->documents, {}};
-        snapshot.changes.reserve(state->documents.size());
-        for (qsizetype i = 0; i < state->documents.size(); ++i)
-            snapshot.changes.append(
-                {DocumentChange::Type::Added, state->documents[i], -1, int(i)});
+        QuerySnapshot snapshot{state->documents, allAdded(state->documents)};
+        state->firstChanges = snapshot.changes;
+        state->deliveredAt = std::chrono::steady_clock::now();
         QueryDelivery::deliver(state->delivery, std::move(snapshot));
         // The index by id only serves later commits: built once the first result is on its way.
         if (state->members.isEmpty() && !state->documents.isEmpty()) {
@@ -168,6 +201,10 @@ void ListenerRegistry::dropExpiredParked()
     const auto now = std::chrono::steady_clock::now();
     while (!m_parked.empty() && now - m_parked.front()->parkedAt > kParkedFor)
         m_parked.pop_front();
+    for (auto &[id, state] : m_queries) {
+        if (!state->firstChanges.isEmpty() && now - state->deliveredAt > kFirstChangesKeptFor)
+            state->firstChanges.clear();
+    }
 }
 
 void ListenerRegistry::addDocument(quint64 id, Path document,
@@ -202,6 +239,7 @@ void ListenerRegistry::remove(quint64 id)
     if (state->spec.limit)
         return;
     state->delivery.reset();
+    state->firstChanges.clear();
     state->parkedAt = std::chrono::steady_clock::now();
     m_parked.push_back(std::move(state));
     if (m_parked.size() > kParkedResults)

@@ -36,7 +36,8 @@ public:
 
     // Brings every listener up to date with the changes logged since the previous refresh.
     void refresh(DocumentStore &store);
-    // Forgets parked results nobody came back for.
+    // Forgets parked results nobody came back for, and first snapshots' changes the listening
+    // thread has long had.
     void dropExpiredParked();
     // Every listener hears the error and stops.
     void failAll(const DbError &error);
