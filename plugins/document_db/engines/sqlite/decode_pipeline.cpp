@@ -44,10 +44,13 @@ DecodePipeline::~DecodePipeline()
 void DecodePipeline::add(StoredDocument row)
 {
     if (m_chunks.empty() || m_chunks.back()->rows.size() == kChunkRows) {
-        if (!m_chunks.empty())
+        const bool large = !m_chunks.empty();
+        if (large)
             handOver(m_chunks.size());
         m_chunks.push_back(std::make_unique<Chunk>());
-        m_chunks.back()->rows.reserve(kChunkRows);
+        // Most reads are of one document: room for a whole chunk only once it is a large one.
+        if (large)
+            m_chunks.back()->rows.reserve(kChunkRows);
     }
     m_chunks.back()->rows.push_back(std::move(row));
 }

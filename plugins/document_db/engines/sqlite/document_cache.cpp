@@ -54,20 +54,21 @@ QList<DocumentSnapshot> DocumentCache::keep(const Path &collection, DecodePipeli
 void DocumentCache::keepOne(QHash<QByteArray, Entry> &documents, CollectionFieldIndex *index,
                             StoredDocument row, const DocumentSnapshot &snapshot)
 {
-    auto it = documents.find(row.id);
-    if (it == documents.end()) {
-        it = documents.insert(std::move(row.id), Entry{});
+    // One look-up: most rows are new to the cache.
+    const qsizetype before = documents.size();
+    Entry &entry = documents[row.id];
+    if (documents.size() != before) {
         ++m_count;
     } else {
-        m_bytes -= it->bytes.size();
+        m_bytes -= entry.bytes.size();
         if (index)
-            index->remove(it.key(), it->snapshot.data);
+            index->remove(row.id, entry.snapshot.data);
     }
     m_bytes += row.bytes.size();
-    it->bytes = std::move(row.bytes);
-    it->snapshot = snapshot;
+    entry.bytes = std::move(row.bytes);
+    entry.snapshot = snapshot;
     if (index)
-        index->add(it.key(), snapshot.data);
+        index->add(row.id, snapshot.data);
 }
 
 const QSet<QByteArray> *DocumentCache::idsWith(const QString &parent, const QString &field,
