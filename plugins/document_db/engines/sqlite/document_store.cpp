@@ -330,7 +330,9 @@ QList<DocumentSnapshot> DocumentStore::queryFile(const QuerySpec &query)
                 documents[missingAt[i]] = std::move(decoded[qsizetype(i)]);
         }
     }
-    sortAndLimit(query, documents, rowsInIdOrder);
+    // Unordered and unlimited, rows in id order are the result as they are.
+    if (!query.orderBy.isEmpty() || query.limit || !rowsInIdOrder)
+        sortAndLimit(query, documents, rowsInIdOrder);
     return documents;
 }
 
