@@ -129,17 +129,19 @@ QList<DocumentSnapshot> DocumentStore::queryFromMemory(const QuerySpec &query)
         forgetCompleteness();
         throw;
     }
+    bool inIdOrder = false;
     if (completeInMemory(parent)) {
         documents = fromMemory(query);
     } else {
         documents = loadWhole(query.collection);
+        inIdOrder = true; // read whole, unordered: by id
         if (!query.filters.isEmpty()) {
             documents.removeIf(
                 [&](const DocumentSnapshot &document) { return !matchesQuery(query, document.data); });
         }
     }
     snapshot.commit();
-    sortAndLimit(query, documents);
+    sortAndLimit(query, documents, inIdOrder);
     return documents;
 }
 
