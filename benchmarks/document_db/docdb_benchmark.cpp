@@ -289,9 +289,11 @@ void BM_StoreQueryOfAllInvoicesNothingDecoded(benchmark::State &state)
 {
     Shop &shop = Shop::instance();
     QuerySpec spec{Path::parse(kShop + "/invoices"), {}, {{"createdAt", Direction::Descending}}, {}};
+    std::unique_ptr<sqlite::DocumentStore> store;
     for (auto _ : state) {
         state.PauseTiming();
-        auto store = std::make_unique<sqlite::DocumentStore>(QDir(shop.folder).filePath("zelvanor.sqlite"));
+        store.reset(); // the previous round's documents are freed off the clock
+        store = std::make_unique<sqlite::DocumentStore>(QDir(shop.folder).filePath("zelvanor.sqlite"));
         store->open();
         state.ResumeTiming();
         benchmark::DoNotOptimize(store->query(spec).size());
