@@ -5,6 +5,7 @@
 // each on a document of its own in one collection that a live query watches (as in the
 // benchmark against the JS SDK; --unwatched: none). The gap between two rows is what the layer
 // between them costs; the bottom row is the emulator's share.
+#include "plugins/document_db/engines/firestore/firestore_client.h"
 #include "plugins/document_db/engines/firestore/firestore_engine.h"
 #include "plugins/document_db/engines/firestore/write_encoder.h"
 
@@ -67,17 +68,10 @@ enum class Channel { Default, NoBdpProbe, AsTheEngine };
 
 std::shared_ptr<grpc::Channel> rawChannel(Channel kind = Channel::Default)
 {
-    grpc::ChannelArguments args;
+    grpc::ChannelArguments args =
+        kind == Channel::AsTheEngine ? firestore::clientChannelArguments() : grpc::ChannelArguments();
     if (kind == Channel::NoBdpProbe)
         args.SetInt(GRPC_ARG_HTTP2_BDP_PROBE, 0);
-    if (kind == Channel::AsTheEngine) {
-        args.SetMaxReceiveMessageSize(256 * 1024 * 1024);
-        args.SetInt(GRPC_ARG_KEEPALIVE_TIME_MS, 30000);
-        args.SetInt(GRPC_ARG_KEEPALIVE_TIMEOUT_MS, 10000);
-        args.SetInt(GRPC_ARG_KEEPALIVE_PERMIT_WITHOUT_CALLS, 0);
-        args.SetInt(GRPC_ARG_INITIAL_RECONNECT_BACKOFF_MS, 250);
-        args.SetInt(GRPC_ARG_MAX_RECONNECT_BACKOFF_MS, 5000);
-    }
     return grpc::CreateCustomChannel(qEnvironmentVariable("FIRESTORE_EMULATOR_HOST").toStdString(),
                                      grpc::InsecureChannelCredentials(), args);
 }

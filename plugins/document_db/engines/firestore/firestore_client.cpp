@@ -59,8 +59,7 @@ bool isRetryable(const grpc::StatusCode code)
     }
 }
 
-FirestoreClient::FirestoreClient(FirestoreSettings settings)
-    : m_settings(std::move(settings)), m_names(m_settings.projectId, m_settings.databaseId)
+grpc::ChannelArguments clientChannelArguments()
 {
     grpc::ChannelArguments args;
     // The emulator re-sends a listener's whole result on every change: far beyond 4 MB.
@@ -70,6 +69,13 @@ FirestoreClient::FirestoreClient(FirestoreSettings settings)
     args.SetInt(GRPC_ARG_KEEPALIVE_PERMIT_WITHOUT_CALLS, 0);
     args.SetInt(GRPC_ARG_INITIAL_RECONNECT_BACKOFF_MS, 250);
     args.SetInt(GRPC_ARG_MAX_RECONNECT_BACKOFF_MS, 5000);
+    return args;
+}
+
+FirestoreClient::FirestoreClient(FirestoreSettings settings)
+    : m_settings(std::move(settings)), m_names(m_settings.projectId, m_settings.databaseId)
+{
+    const grpc::ChannelArguments args = clientChannelArguments();
     auto credentials = m_settings.useTls ? grpc::SslCredentials(grpc::SslCredentialsOptions())
                                          : grpc::InsecureChannelCredentials();
     m_channel = grpc::CreateCustomChannel(m_settings.host.toStdString(), credentials, args);

@@ -39,6 +39,10 @@ void releaseOffGrpcThreads(Held &&...held)
     callPool().start([... held = std::forward<Held>(held)]() mutable { (held.reset(), ...); });
 }
 
+// The channel settings of every client: keepalives, reconnect backoff and room for a listener's
+// whole result.
+grpc::ChannelArguments clientChannelArguments();
+
 class FirestoreClient
 {
 public:
