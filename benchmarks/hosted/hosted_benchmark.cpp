@@ -7,11 +7,10 @@
 // few hundred commits.
 #include "plugins/document_db/engines/firestore/firestore_engine.h"
 #include "tests/hosted/js_peer.h"
+#include "tests/support/process_events_until.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
-#include <QDeadlineTimer>
-#include <QEventLoop>
 
 #include <benchmark/benchmark.h>
 
@@ -67,16 +66,8 @@ void commit(DatabaseEngine &engine, const Path &document, Map data)
     QCoro::waitFor(engine.commit(std::move(writes)));
 }
 
-bool processEventsUntil(const std::function<bool()> &done, int seconds = 60)
-{
-    QDeadlineTimer deadline(seconds * 1000);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    }
-    return true;
-}
+// The emulator can be slow under load: a round may wait a minute.
+constexpr int kRoundSeconds = 60;
 
 double millisecondsSince(std::chrono::steady_clock::time_point start)
 {
@@ -110,7 +101,8 @@ public:
                 }
             },
             [this](const DbError &error) { m_error = error.what(); });
-        if (!processEventsUntil([this] { return m_live || !m_error.empty(); }) || !m_live)
+        if (!testing::processEventsUntil([this] { return m_live || !m_error.empty(); }, kRoundSeconds) ||
+            !m_live)
             throw std::runtime_error("the live query never delivered its first snapshot " + m_error);
     }
 
@@ -131,8 +123,9 @@ public:
     {
         const auto start = std::chrono::steady_clock::now();
         commit(*m_writer, at("l"), smallDocument(round, "listen"));
-        if (!processEventsUntil([&] { return m_seenRound == round || !m_error.empty(); })
-            || m_seenRound != round)
+        if (!testing::processEventsUntil([&] { return m_seenRound == round || !m_error.empty(); },
+                                         kRoundSeconds) ||
+            m_seenRound != round)
             throw std::runtime_error("the listener never saw the commit " + m_error);
         return millisecondsSince(start);
     }
@@ -150,6 +143,20 @@ private:
 };
 
 // Even rounds JS first, odd rounds ours first: neither always follows the other.
+template<typename CppRound>
+void takeTurns(testing::JsPeer &peer, const char *jsOp, int rounds, CppRound cppRound,
+               Samples &ours, Samples &theirs)
+{
+    for (qint64 round = 0; round < rounds; ++round) {
+        const bool jsFirst = round % 2 == 0;
+        if (jsFirst)
+            theirs.ms.push_back(jsRound(peer, jsOp, round));
+        ours.ms.push_back(cppRound(round));
+        if (!jsFirst)
+            theirs.ms.push_back(jsRound(peer, jsOp, round));
+    }
+}
+
 Figures measure(testing::JsPeer &peer, int rounds, int warmup)
 {
     CppSide cpp(QStringLiteral("bench-cpp-") + autoId());
@@ -161,22 +168,10 @@ Figures measure(testing::JsPeer &peer, int rounds, int warmup)
         throw std::runtime_error(opened.value("error").toString().toStdString());
     cpp.warmUp(warmup);
     Figures figures;
-    for (qint64 round = 0; round < rounds; ++round) {
-        const bool jsFirst = round % 2 == 0;
-        if (jsFirst)
-            figures.jsCommit.ms.push_back(jsRound(peer, "benchCommit", round));
-        figures.cppCommit.ms.push_back(cpp.commitRound(round));
-        if (!jsFirst)
-            figures.jsCommit.ms.push_back(jsRound(peer, "benchCommit", round));
-    }
-    for (qint64 round = 0; round < rounds; ++round) {
-        const bool jsFirst = round % 2 == 0;
-        if (jsFirst)
-            figures.jsToListener.ms.push_back(jsRound(peer, "benchListen", round));
-        figures.cppToListener.ms.push_back(cpp.listenRound(round));
-        if (!jsFirst)
-            figures.jsToListener.ms.push_back(jsRound(peer, "benchListen", round));
-    }
+    takeTurns(peer, "benchCommit", rounds, [&](qint64 round) { return cpp.commitRound(round); },
+              figures.cppCommit, figures.jsCommit);
+    takeTurns(peer, "benchListen", rounds, [&](qint64 round) { return cpp.listenRound(round); },
+              figures.cppToListener, figures.jsToListener);
     peer.request({{"op", "benchClose"}});
     return figures;
 }

@@ -3,7 +3,6 @@
 #include "plugins/document_db/engines/firestore/firestore_engine.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -117,17 +116,6 @@ void run(QCoro::Task<void> task)
     QCoro::waitFor(storeFailure(std::move(task), error));
     if (error)
         std::rethrow_exception(error);
-}
-
-bool processEventsUntil(const std::function<bool()> &done, int seconds)
-{
-    QDeadlineTimer deadline(seconds * 1000);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    }
-    return true;
 }
 
 } // namespace zelvanor::testing

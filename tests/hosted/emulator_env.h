@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugins/document_db/database_engine.h"
+#include "tests/support/process_events_until.h"
 
 #include <QByteArray>
 #include <QString>
@@ -64,8 +65,6 @@ T run(QCoro::Task<T> task)
 }
 void run(QCoro::Task<void> task);
 
-// Runs the event loop until `done` holds or `seconds` pass; returns whether it holds.
-bool processEventsUntil(const std::function<bool()> &done, int seconds = 20);
 
 } // namespace zelvanor::testing
 
