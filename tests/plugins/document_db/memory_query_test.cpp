@@ -169,5 +169,33 @@ TEST_F(MemoryQueryTest, WhenTheCacheCannotHoldTheCollectionTheFileAnswers)
     }
 }
 
+// Catching up reads every changed document of every collection kept whole: a damaged one
+// fails only the reads of its own collection.
+TEST_F(MemoryQueryTest, ADamagedDocumentElsewhereFailsOnlyItsOwnCollection)
+{
+    const QString damaged = QStringLiteral("shops/a/customers");
+    const QString sound = QStringLiteral("shops/b/customers");
+    Database here(std::make_shared<SqliteEngine>(file()));
+    addCustomers(here, damaged, 5);
+    addCustomers(here, sound, 5);
+    ASSERT_EQ(byPhone(here, damaged, "p1"), QStringList{"c1"});
+    ASSERT_EQ(byPhone(here, sound, "p1"), QStringList{"c1"}); // both kept whole now
+    // Another process leaves a damaged row, logged as its change.
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(file().toUtf8().constData(), &db), SQLITE_OK);
+    const QByteArray sql = QStringLiteral(
+        "UPDATE docdb_documents SET data = X'0101617F' WHERE parent = '%1' AND id = 'c2';"
+        "INSERT INTO docdb_changes (parent, id) VALUES ('%1', 'c2');").arg(damaged).toUtf8();
+    ASSERT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    EXPECT_EQ(byPhone(here, sound, "p3"), QStringList{"c3"});
+    EXPECT_EQ(run(here.collection(sound).count()), 5);
+    EXPECT_THROW(run(here.collection(damaged).get()), DbError);
+    // A commit elsewhere is not failed by it either, and is seen.
+    run(here.document(sound + "/c9").set({{"phone", "p9"}}));
+    EXPECT_EQ(byPhone(here, sound, "p9"), QStringList{"c9"});
+}
+
 } // namespace
 } // namespace zelvanor::docdb::sqlite

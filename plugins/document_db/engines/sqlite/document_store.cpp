@@ -376,12 +376,8 @@ void DocumentStore::commit(const QList<Write> &writes)
 {
     validateWrites(writes);
     Transaction transaction(m_connection, Transaction::Kind::Write);
-    try {
-        // With the file to itself, memory caught up now stays current through this commit.
-        catchUpMemory();
-    } catch (const DbError &) {
-        forgetCompleteness(); // a damaged document elsewhere must not fail this commit
-    }
+    // With the file to itself, memory caught up now stays current through this commit.
+    catchUpOrForget();
     try {
         writeAndLog(writes, transaction);
     } catch (...) {

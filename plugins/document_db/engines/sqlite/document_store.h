@@ -80,6 +80,8 @@ private:
     bool completeInMemory(const QString &parent);
     // Applies other connections' logged commits to the complete collections.
     void catchUpMemory();
+    // The same, dropping completeness rather than failing when a changed document is damaged.
+    void catchUpOrForget();
     // A document's stored bytes after a commit, none when it was deleted.
     using WrittenDocument = std::pair<Path, std::optional<QByteArray>>;
     // Keeps what a finished commit wrote in the complete collections.

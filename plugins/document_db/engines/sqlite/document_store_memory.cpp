@@ -9,6 +9,7 @@
 #include "plugins/document_db/engines/sqlite/document_store.h"
 
 #include "plugins/document_db/engines/sqlite/query_evaluation.h"
+#include "plugins/document_db/error.h"
 
 #include <QHash>
 
@@ -118,17 +119,26 @@ void DocumentStore::catchUpMemory()
     m_memoryDataVersion = version;
 }
 
+void DocumentStore::catchUpOrForget()
+{
+    try {
+        catchUpMemory();
+    } catch (const DbError &) {
+        // A damaged document in some other collection must not fail this read: the file
+        // answers instead, and reports the damage to whoever reads that document.
+        forgetCompleteness();
+    } catch (...) {
+        forgetCompleteness(); // half caught up is not current
+        throw;
+    }
+}
+
 QList<DocumentSnapshot> DocumentStore::queryFromMemory(const QuerySpec &query)
 {
     const QString parent = query.collection.toString();
     ReadSnapshot snapshot(m_connection);
     QList<DocumentSnapshot> documents;
-    try {
-        catchUpMemory();
-    } catch (...) {
-        forgetCompleteness();
-        throw;
-    }
+    catchUpOrForget();
     bool inIdOrder = false;
     if (completeInMemory(parent)) {
         documents = fromMemory(query);
@@ -176,12 +186,7 @@ std::optional<qint64> DocumentStore::countFromMemory(const QuerySpec &query)
 {
     const QString parent = query.collection.toString();
     ReadSnapshot snapshot(m_connection);
-    try {
-        catchUpMemory();
-    } catch (...) {
-        forgetCompleteness();
-        throw;
-    }
+    catchUpOrForget();
     if (!completeInMemory(parent))
         return std::nullopt;
     const qint64 count = query.filters.isEmpty() && query.orderBy.isEmpty()
@@ -204,8 +209,10 @@ QList<DocumentSnapshot> DocumentStore::loadWhole(const Path &collection)
 
 void DocumentStore::markComplete(const QString &parent, const QList<DocumentSnapshot> &documents)
 {
+    // Every row just read is cached as stored (a row too large to keep starts the cache over,
+    // and then nothing is marked), so only documents deleted while nobody kept the collection
+    // whole can be left over: equal counts mean there are none.
     if (m_cache.countIn(parent) != documents.size()) {
-        // Documents deleted while nobody kept the collection whole are still cached.
         QSet<QString> stored;
         stored.reserve(documents.size());
         for (const DocumentSnapshot &document : documents)
@@ -218,7 +225,7 @@ void DocumentStore::markComplete(const QString &parent, const QList<DocumentSnap
         for (const QByteArray &id : std::as_const(gone))
             m_cache.forget(parent, id);
         if (m_cache.countIn(parent) != documents.size())
-            return; // some were too large to keep
+            return;
     }
     if (!completeInMemory(parent) && m_complete.isEmpty()) {
         // Read in the same transaction as the rows: memory starts from exactly this state.
