@@ -1,4 +1,5 @@
 #include "app/app_services.h"
+#include "app/models/record_fields.h"
 #include "app/zelvanor_app.h"
 #include "engine/engine.h"
 #include "engine/view_controller.h"
@@ -13,6 +14,7 @@
 extern "C" Q_DECL_EXPORT int zelvanorApplicationEntry(zelvanor::engine::Engine *engine)
 {
     using namespace zelvanor;
+    fields::pinLocalTimeZone(); // before the backend starts its threads
     auto *application = qobject_cast<QApplication *>(QCoreApplication::instance());
     if (!engine || !application || !AppServices::installFrom(*engine))
         return 1;

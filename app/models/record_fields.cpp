@@ -22,10 +22,9 @@ const docdb::Value *present(const docdb::Map &data, const QString &key)
                               .toStdString());
 }
 
-// Without TZ, the C library checks the zone file again (a file-system call) on every local-time
-// conversion, which was most of the cost of reading a shop's years of dated records. Naming
-// the default zone file, as an unset TZ means, makes it read once.
-void readLocalZoneOnce()
+} // namespace
+
+void pinLocalTimeZone()
 {
     static const bool named = [] {
         if (!qEnvironmentVariableIsSet("TZ"))
@@ -34,8 +33,6 @@ void readLocalZoneOnce()
     }();
     Q_UNUSED(named);
 }
-
-} // namespace
 
 const docdb::Map &requireData(const docdb::DocumentSnapshot &document)
 {
@@ -122,7 +119,7 @@ std::optional<QDateTime> optionalTime(const docdb::Map &data, const QString &key
         return std::nullopt;
     if (!value->isTimestamp())
         wrongKind(key, *value, "a timestamp");
-    readLocalZoneOnce();
+    pinLocalTimeZone(); // at once when the program did not do it before its threads
     return value->timestampValue().toDateTime();
 }
 

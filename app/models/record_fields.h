@@ -20,6 +20,12 @@ public:
 // The data of a document that must exist.
 const docdb::Map &requireData(const docdb::DocumentSnapshot &document);
 
+// Without TZ, the C library checks the zone file again (a file-system call) on every local-time
+// conversion, which was most of the cost of reading a shop's years of dated records. Naming
+// the default zone file, as an unset TZ means, makes it read once. Changing the environment
+// races with other threads reading it: the program calls this before it starts any.
+void pinLocalTimeZone();
+
 QString text(const docdb::Map &data, const QString &key, const QString &fallback = {});
 std::optional<QString> optionalText(const docdb::Map &data, const QString &key);
 // A required text: absent or null fails the read.

@@ -128,6 +128,12 @@ private:
     QHash<QString, int> m_overflow;
 };
 
+// How many products may change before sorting afresh beats carrying an order over.
+qsizetype carryLimit(qsizetype laterSize)
+{
+    return laterSize / 4 + 8;
+}
+
 } // namespace
 
 std::vector<int> ascending(const QList<Product> &products, InventorySortField field)
@@ -183,7 +189,7 @@ std::optional<SnapshotMatch> matchSnapshots(const QList<Product> &earlier,
     // A new snapshot mostly holds the same products in the same order, with a few added,
     // removed or edited: a short look-ahead finds where the two lists line up again.
     constexpr qsizetype kLookahead = 8;
-    const qsizetype limit = later.size() / 4 + kLookahead;
+    const qsizetype limit = carryLimit(later.size());
     const qsizetype earlierSize = earlier.size();
     const qsizetype laterSize = later.size();
     SnapshotMatch match;
@@ -228,7 +234,7 @@ std::optional<std::vector<int>> carryAscending(const std::vector<int> &earlierOr
     const size_t earlierSize = match.laterOf.size();
     if (earlierOrder.size() != earlierSize || match.changedKeys.size() != earlierSize)
         return std::nullopt;
-    const size_t limit = size_t(later.size() / 4 + 8);
+    const size_t limit = size_t(carryLimit(later.size()));
     // Matched products keep their relative order, so those whose key is unchanged are still
     // sorted by key and then position in the later list.
     const quint8 bit = keyBit(field);

@@ -181,7 +181,7 @@ TEST(CarriedOrder, AColumnSortedTwoListsAgoIsSortedAfresh)
     EXPECT_EQ(ids(state), QStringList({"c", "a", "b"}));
 }
 
-// The text sort compares eight code units at a time; it must agree with a plain ordinal
+// The text sort compares four code units at a time; it must agree with a plain ordinal
 // comparison of UTF-16 code units everywhere, ties in list order.
 TEST(InventoryTextOrder, AgreesWithOrdinalComparisonOfCodeUnits)
 {
