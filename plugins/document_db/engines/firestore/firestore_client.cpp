@@ -166,18 +166,18 @@ FirestoreClient::commit(v1::CommitRequest request)
     if (sent) {
         m_streamInUse = stream;
         m_streamDeadline.start();
+        const quint64 carried = ++m_streamCommits;
         QFuture<WriteStream::Outcome> answer = *sent;
         WriteStream::Outcome outcome = co_await answer;
-        if (m_streamInUse.lock() == stream)
+        // A later commit may have taken the stream, and the deadline, before this one resumed.
+        if (m_streamCommits == carried)
             m_streamDeadline.stop();
-        if (outcome.sent) {
-            v1::CommitResponse response;
-            response.mutable_write_results()->Swap(outcome.response.mutable_write_results());
-            if (outcome.response.has_commit_time())
-                response.mutable_commit_time()->Swap(outcome.response.mutable_commit_time());
-            co_return std::make_pair(std::move(outcome.status), std::move(response));
-        }
-        // The stream broke before the writes left: they go as a call instead.
+        // Handed to the stream, the writes are never sent again, whatever became of them.
+        v1::CommitResponse response;
+        response.mutable_write_results()->Swap(outcome.response.mutable_write_results());
+        if (outcome.response.has_commit_time())
+            response.mutable_commit_time()->Swap(outcome.response.mutable_commit_time());
+        co_return std::make_pair(std::move(outcome.status), std::move(response));
     }
     auto task = callCommit(std::move(request), std::move(auth));
     auto result = co_await std::move(task);

@@ -109,6 +109,7 @@ private:
     // A commit on the stream gets the deadline a call has; past it the stream is given up.
     QTimer m_streamDeadline;
     std::weak_ptr<WriteStream> m_streamInUse;
+    quint64 m_streamCommits = 0; // commits carried so far: whose deadline runs
 };
 
 } // namespace zelvanor::docdb::firestore

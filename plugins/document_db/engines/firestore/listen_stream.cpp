@@ -165,9 +165,12 @@ void ListenStream::onResponse(quint64 generation, const v1::ListenResponse &resp
         return;
     const WatchState::Step step = m_state.apply(response);
     // Only a current target proves the stream alive: a service still starting up may
-    // acknowledge the target and then say nothing more.
+    // acknowledge the target and then say nothing more. Until then every answer restarts the
+    // wait, so a large first result that keeps arriving is never cut off.
     if (m_state.isCurrent())
         m_silenceTimer.stop();
+    else
+        m_silenceTimer.start();
     switch (step) {
     case WatchState::Step::Snapshot:
         m_failures = 0;

@@ -24,8 +24,7 @@ struct WriteStream::State
     bool writing = false;       // a message is on its way out
     bool ended = false;         // no more reads: the stream is over or breaking
     std::string token;
-    std::optional<QPromise<Outcome>> pending;
-    bool pendingSent = false;
+    std::optional<QPromise<Outcome>> pending; // a commit handed to gRPC, never sent again
 };
 
 namespace {
@@ -59,7 +58,6 @@ public:
         *m_outgoing.mutable_writes() = writes;
         m_outgoing.set_stream_token(m_state->token);
         m_state->writing = true;
-        m_state->pendingSent = false;
         StartWrite(&m_outgoing);
     }
 
@@ -67,11 +65,10 @@ public:
     {
         std::lock_guard lock(m_state->mutex);
         m_state->writing = false;
-        if (ok && m_state->pending)
-            m_state->pendingSent = true;
-        if (!ok && m_state->pending && !m_state->pendingSent) {
-            // The writes never left: the caller sends them another way.
-            resolve(Outcome{grpc::Status(grpc::StatusCode::UNAVAILABLE, "write stream broken"), {}, false});
+        if (!ok && m_state->pending) {
+            // Whether the service applied it is unknown, as for a call cut off midway.
+            resolve(Outcome{grpc::Status(grpc::StatusCode::UNAVAILABLE, "write stream broken"),
+                            {}, true});
         }
     }
 
@@ -106,7 +103,7 @@ public:
                 const grpc::Status reported =
                     status.ok() ? grpc::Status(grpc::StatusCode::UNAVAILABLE, "write stream closed")
                                 : status;
-                resolve(Outcome{reported, {}, m_state->pendingSent});
+                resolve(Outcome{reported, {}, true});
             }
         }
         // The call holds the channel, perhaps its last reference: let it go on a worker.

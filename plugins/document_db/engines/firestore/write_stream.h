@@ -26,7 +26,7 @@ public:
     {
         grpc::Status status;
         v1::WriteResponse response;
-        // False when the writes never left: the stream broke first, so they may be sent again.
+        // Whether the writes were handed to gRPC; once they were, they are never sent again.
         bool sent = false;
     };
 
