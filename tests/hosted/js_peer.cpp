@@ -1,7 +1,8 @@
 #include "tests/hosted/js_peer.h"
 
+#include "tests/support/process_events_until.h"
+
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -50,7 +51,7 @@ bool JsPeer::start(QString *error)
         return false;
     }
     // Loading the SDK takes a few seconds on a busy machine.
-    if (!waitFor([this]() { return m_ready || m_process->state() == QProcess::NotRunning; }, 120)
+    if (!processEventsUntil([this]() { return m_ready || m_process->state() == QProcess::NotRunning; }, 120)
         || !m_ready) {
         *error = QStringLiteral("the JS peer did not become ready");
         return false;
@@ -70,7 +71,7 @@ QJsonObject JsPeer::request(QJsonObject request, int seconds)
         }
         return false;
     };
-    if (!waitFor([&]() { return answered() || m_process->state() == QProcess::NotRunning; },
+    if (!processEventsUntil([&]() { return answered() || m_process->state() == QProcess::NotRunning; },
                  seconds)
         || !answered()) {
         return {{QStringLiteral("ok"), false},
@@ -85,7 +86,7 @@ QJsonObject JsPeer::request(QJsonObject request, int seconds)
 
 bool JsPeer::waitForEvent(const std::function<bool(const QJsonObject &)> &matches, int seconds)
 {
-    return waitFor([&]() { return std::any_of(m_events.begin(), m_events.end(), matches); },
+    return processEventsUntil([&]() { return std::any_of(m_events.begin(), m_events.end(), matches); },
                    seconds);
 }
 
@@ -104,17 +105,6 @@ void JsPeer::readLines()
         else if (!message.isEmpty())
             m_events.append(message);
     }
-}
-
-bool JsPeer::waitFor(const std::function<bool()> &done, int seconds)
-{
-    QDeadlineTimer deadline(qint64(seconds) * 1000);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    }
-    return true;
 }
 
 namespace {

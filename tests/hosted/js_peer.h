@@ -36,7 +36,6 @@ public:
 
 private:
     void readLines();
-    bool waitFor(const std::function<bool()> &done, int seconds);
 
     QString m_uid;
     std::unique_ptr<QProcess> m_process;
