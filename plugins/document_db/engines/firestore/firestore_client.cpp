@@ -5,12 +5,6 @@
 
 namespace zelvanor::docdb::firestore {
 
-namespace {
-
-constexpr int kCallDeadlineSeconds = 60;
-
-} // namespace
-
 FirestoreSettings FirestoreSettings::fromConfig(const backend::AppConfig &config)
 {
     FirestoreSettings settings;
@@ -81,7 +75,7 @@ FirestoreClient::FirestoreClient(FirestoreSettings settings)
     m_channel = grpc::CreateCustomChannel(m_settings.host.toStdString(), credentials, args);
     m_stub = v1::Firestore::NewStub(m_channel);
     m_streamDeadline.setSingleShot(true);
-    m_streamDeadline.setInterval(std::chrono::seconds(kCallDeadlineSeconds));
+    m_streamDeadline.setInterval(kCallDeadline);
     QObject::connect(&m_streamDeadline, &QTimer::timeout, [this]() {
         if (auto stream = m_streamInUse.lock())
             stream->cancel();
@@ -109,10 +103,9 @@ QCoro::Task<std::string> FirestoreClient::authorization()
     co_return token.isEmpty() ? std::string() : "Bearer " + token.toStdString();
 }
 
-std::vector<std::pair<std::string, std::string>>
-FirestoreClient::headers(const std::string &authorization) const
+CallHeaders FirestoreClient::headers(const std::string &authorization) const
 {
-    std::vector<std::pair<std::string, std::string>> out;
+    CallHeaders out;
     if (!authorization.empty())
         out.emplace_back("authorization", authorization);
     out.emplace_back("google-cloud-resource-prefix", m_names.database());
@@ -129,20 +122,11 @@ struct CommitCall
 {
     grpc::ClientContext context;
     v1::CommitRequest request;
-    v1::CommitResponse response;
-    QPromise<std::pair<grpc::Status, v1::CommitResponse>> promise;
+    v1::CommitResponse response; // gRPC's to fill; only the status is read
+    QPromise<grpc::Status> promise;
 };
 
 } // namespace
-
-void FirestoreClient::addHeaders(grpc::ClientContext &context,
-                                 const std::string &authorization) const
-{
-    for (const auto &[key, value] : headers(authorization))
-        context.AddMetadata(key, value);
-    context.set_deadline(std::chrono::system_clock::now() +
-                         std::chrono::seconds(kCallDeadlineSeconds));
-}
 
 std::shared_ptr<WriteStream> FirestoreClient::writeStreamFor(const std::string &authorization)
 {
@@ -154,8 +138,7 @@ std::shared_ptr<WriteStream> FirestoreClient::writeStreamFor(const std::string &
     return m_writeStream;
 }
 
-QCoro::Task<std::pair<grpc::Status, v1::CommitResponse>>
-FirestoreClient::commit(v1::CommitRequest request)
+QCoro::Task<grpc::Status> FirestoreClient::commit(v1::CommitRequest request)
 {
     std::string auth = co_await authorization();
     // The deadline's timer lives on this client's thread.
@@ -173,28 +156,23 @@ FirestoreClient::commit(v1::CommitRequest request)
         if (m_streamCommits == carried)
             m_streamDeadline.stop();
         // Handed to the stream, the writes are never sent again, whatever became of them.
-        v1::CommitResponse response;
-        response.mutable_write_results()->Swap(outcome.response.mutable_write_results());
-        if (outcome.response.has_commit_time())
-            response.mutable_commit_time()->Swap(outcome.response.mutable_commit_time());
-        co_return std::make_pair(std::move(outcome.status), std::move(response));
+        co_return std::move(outcome.status);
     }
     auto task = callCommit(std::move(request), std::move(auth));
     auto result = co_await std::move(task);
     co_return result;
 }
 
-QCoro::Task<std::pair<grpc::Status, v1::CommitResponse>>
-FirestoreClient::callCommit(v1::CommitRequest request, std::string auth)
+QCoro::Task<grpc::Status> FirestoreClient::callCommit(v1::CommitRequest request, std::string auth)
 {
     auto call = std::make_shared<CommitCall>();
     call->request = std::move(request);
-    addHeaders(call->context, auth);
+    prepareContext(call->context, headers(auth), Deadline::Call);
     call->promise.start();
-    QFuture<std::pair<grpc::Status, v1::CommitResponse>> future = call->promise.future();
+    QFuture<grpc::Status> future = call->promise.future();
     // The stub is held too: the engine may be gone before the answer comes.
     std::function<void(grpc::Status)> done = [call, stub = m_stub](grpc::Status status) mutable {
-        call->promise.addResult(std::make_pair(std::move(status), std::move(call->response)));
+        call->promise.addResult(std::move(status));
         call->promise.finish();
         releaseOffGrpcThreads(std::move(call), std::move(stub));
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plugins/document_db/engines/firestore/call_context.h"
 #include "plugins/document_db/engines/firestore/firestore_settings.h"
 #include "plugins/document_db/engines/firestore/value_codec.h"
 #include "plugins/document_db/engines/firestore/write_stream.h"
@@ -55,7 +56,7 @@ public:
     // The authorization to send with the next call (empty: none); awaited on the caller's thread.
     QCoro::Task<std::string> authorization();
     // The headers every call carries.
-    std::vector<std::pair<std::string, std::string>> headers(const std::string &authorization) const;
+    CallHeaders headers(const std::string &authorization) const;
 
     // Runs `call(stub, context, response)` on a worker; resumes with the call's status and
     // response, on the thread that awaited it.
@@ -72,12 +73,11 @@ public:
     // Commits on gRPC's own threads (no worker of ours in between: the write is on the wire
     // before this returns); resumes on the thread that awaited it. On this client's thread a
     // commit goes over the Write stream when that is open and idle, otherwise as a call.
-    QCoro::Task<std::pair<grpc::Status, v1::CommitResponse>> commit(v1::CommitRequest request);
+    // Only the outcome comes back: nobody reads the service's write results.
+    QCoro::Task<grpc::Status> commit(v1::CommitRequest request);
 
 private:
-    void addHeaders(grpc::ClientContext &context, const std::string &authorization) const;
-    QCoro::Task<std::pair<grpc::Status, v1::CommitResponse>> callCommit(v1::CommitRequest request,
-                                                                        std::string authorization);
+    QCoro::Task<grpc::Status> callCommit(v1::CommitRequest request, std::string authorization);
     // The stream for this authorization, opened (for the next commits) when there is none.
     std::shared_ptr<WriteStream> writeStreamFor(const std::string &authorization);
 
@@ -88,9 +88,7 @@ private:
         const std::string auth = co_await authorization();
         auto work = [stub = m_stub, headers = headers(auth), call]() {
             grpc::ClientContext context;
-            for (const auto &[key, value] : headers)
-                context.AddMetadata(key, value);
-            context.set_deadline(std::chrono::system_clock::now() + std::chrono::seconds(60));
+            prepareContext(context, headers, Deadline::Call);
             auto result = std::make_shared<std::pair<grpc::Status, Response>>();
             result->first = (*call)(*stub, context, result->second);
             return result;

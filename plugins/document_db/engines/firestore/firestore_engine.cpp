@@ -139,7 +139,7 @@ QCoro::Task<void> FirestoreEngine::commit(QList<Write> writes)
     }
     auto client = m_client;
     auto task = client->commit(std::move(request));
-    const auto [status, response] = co_await std::move(task);
+    const grpc::Status status = co_await std::move(task);
     if (!status.ok())
         throw errorFromStatus(status);
 }

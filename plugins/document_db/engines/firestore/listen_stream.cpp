@@ -55,15 +55,13 @@ constexpr int kLongestRetryMs = 10000;
 // service still starting up can accept the connection and never reply).
 constexpr int kSilenceMs = 15000;
 
-void readStream(std::shared_ptr<v1::Firestore::Stub> stub,
-                std::vector<std::pair<std::string, std::string>> headers,
+void readStream(std::shared_ptr<v1::Firestore::Stub> stub, CallHeaders headers,
                 v1::ListenRequest request, std::shared_ptr<StreamMailbox> mailbox,
                 std::function<void(v1::ListenResponse)> onResponse,
                 std::function<void(grpc::Status)> onEnded)
 {
     grpc::ClientContext context;
-    for (const auto &[key, value] : headers)
-        context.AddMetadata(key, value);
+    prepareContext(context, headers, Deadline::None);
     if (!mailbox->attach(&context))
         return;
     auto stream = stub->Listen(&context);

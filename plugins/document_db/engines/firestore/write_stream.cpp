@@ -134,14 +134,12 @@ WriteStream::WriteStream(std::shared_ptr<State> state, std::string authorization
 }
 
 std::shared_ptr<WriteStream>
-WriteStream::open(v1::Firestore::Stub &stub,
-                  const std::vector<std::pair<std::string, std::string>> &headers,
+WriteStream::open(v1::Firestore::Stub &stub, const CallHeaders &headers,
                   const std::string &database, std::string authorization)
 {
     auto state = std::make_shared<State>();
     auto *reactor = new Reactor(state); // deleted once the call is over
-    for (const auto &[key, value] : headers)
-        reactor->context.AddMetadata(key, value);
+    prepareContext(reactor->context, headers, Deadline::None);
     {
         std::lock_guard lock(state->mutex);
         state->reactor = reactor;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plugins/document_db/engines/firestore/call_context.h"
+
 #include <google/firestore/v1/firestore.grpc.pb.h>
 #include <grpcpp/grpcpp.h>
 
@@ -32,8 +34,8 @@ public:
 
     // Opens a stream on `stub` with these headers; it takes commits once the service answered.
     static std::shared_ptr<WriteStream>
-    open(v1::Firestore::Stub &stub, const std::vector<std::pair<std::string, std::string>> &headers,
-         const std::string &database, std::string authorization);
+    open(v1::Firestore::Stub &stub, const CallHeaders &headers, const std::string &database,
+         std::string authorization);
     ~WriteStream();
     WriteStream(const WriteStream &) = delete;
     WriteStream &operator=(const WriteStream &) = delete;
