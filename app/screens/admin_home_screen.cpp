@@ -12,6 +12,7 @@
 #include "app/widgets/app_loading.h"
 #include "app/widgets/rise_in.h"
 #include "app/widgets/stat_card.h"
+#include "app/widgets/style_sheet_colour.h"
 #include "app/widgets/thin_scroll_area.h"
 #include "app/widgets/ui_font.h"
 
@@ -171,8 +172,8 @@ QWidget *AdminHomeScreen::buildBody()
     m_search->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px "
                                            "solid %3; border-radius: 12px; padding: 9px 8px; }"
                                            "QLineEdit:focus { border-color: %4; }")
-                                .arg(cssColour(p.surface), cssColour(p.textPrimary),
-                                     cssColour(p.border), cssColour(p.accent)));
+                                .arg(styleSheetColour(p.surface), styleSheetColour(p.textPrimary),
+                                     styleSheetColour(p.border), styleSheetColour(p.accent)));
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_state.setSearchText(text);
         rebuildRows();

@@ -4,6 +4,7 @@
 #include "app/theme/app_theme.h"
 #include "app/widgets/app_dialog_frame.h"
 #include "app/widgets/circular_progress.h"
+#include "app/widgets/style_sheet_colour.h"
 #include "app/widgets/ui_font.h"
 
 #include <QLabel>
@@ -11,15 +12,6 @@
 #include <QToolButton>
 
 namespace zelvanor {
-
-QString cssColour(const QColor &colour)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(colour.red())
-        .arg(colour.green())
-        .arg(colour.blue())
-        .arg(colour.alpha());
-}
 
 QLabel *makeLabel(const QString &text, qreal pixelSize, QFont::Weight weight, const QColor &colour,
                   QWidget *parent)
@@ -105,8 +97,9 @@ BusyButton::BusyButton(const QString &label, Look look, int spinnerSide, QWidget
                                      "border-radius: 12px; padding: 11px 16px; }"
                                      "QPushButton:hover { background: %3; }"
                                      "QPushButton:disabled { background: %4; color: %5; }")
-                          .arg(cssColour(main), cssColour(p.onAccent), cssColour(main.lighter(110)),
-                               cssColour(faded), cssColour(QColor(255, 255, 255, 150))));
+                          .arg(styleSheetColour(main), styleSheetColour(p.onAccent),
+                               styleSheetColour(main.lighter(110)), styleSheetColour(faded),
+                               styleSheetColour(QColor(255, 255, 255, 150))));
     } else {
         const QColor text = look == Look::dangerOutlined ? p.danger : p.textPrimary;
         QColor border = look == Look::dangerOutlined ? p.danger : p.textSecondary;
@@ -116,8 +109,8 @@ BusyButton::BusyButton(const QString &label, Look look, int spinnerSide, QWidget
                                      "padding: 11px 16px; }"
                                      "QPushButton:hover { background: %3; }"
                                      "QPushButton:disabled { color: %4; }")
-                          .arg(cssColour(text), cssColour(border), cssColour(p.surfaceHigh),
-                               cssColour(p.textSecondary)));
+                          .arg(styleSheetColour(text), styleSheetColour(border),
+                               styleSheetColour(p.surfaceHigh), styleSheetColour(p.textSecondary)));
     }
 }
 

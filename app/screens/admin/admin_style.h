@@ -16,8 +16,6 @@ class AppDialogFrame;
 class CircularProgress;
 struct AppPalette;
 
-QString cssColour(const QColor &colour);
-
 // A label in the UI font at a size in logical pixels, weight and colour.
 QLabel *makeLabel(const QString &text, qreal pixelSize, QFont::Weight weight, const QColor &colour,
                   QWidget *parent = nullptr);

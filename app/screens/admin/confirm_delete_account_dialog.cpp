@@ -6,6 +6,7 @@
 #include "app/theme/app_theme.h"
 #include "app/widgets/app_dialog_frame.h"
 #include "app/widgets/app_toast.h"
+#include "app/widgets/style_sheet_colour.h"
 #include "app/widgets/ui_font.h"
 
 #include <QHBoxLayout>
@@ -44,8 +45,8 @@ ConfirmDeleteAccountDialog::ConfirmDeleteAccountDialog(Store store, AuthService 
         QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; "
                        "border-radius: 12px; padding: 10px 12px; }"
                        "QLineEdit:focus { border-color: %4; }")
-            .arg(cssColour(p.surfaceHigh), cssColour(p.textPrimary), cssColour(p.border),
-                 cssColour(p.danger)));
+            .arg(styleSheetColour(p.surfaceHigh), styleSheetColour(p.textPrimary),
+                 styleSheetColour(p.border), styleSheetColour(p.danger)));
     connect(m_confirmation, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_state.setConfirmationText(text);
         refresh();
