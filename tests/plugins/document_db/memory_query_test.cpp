@@ -169,6 +169,54 @@ TEST_F(MemoryQueryTest, WhenTheCacheCannotHoldTheCollectionTheFileAnswers)
     }
 }
 
+// A document this engine has just written is kept as the bytes it wrote decode, so a later
+// read here, or a change made elsewhere, gives the same document as a fresh engine reading the file.
+TEST_F(MemoryQueryTest, AWrittenDocumentKeptHereReadsAsTheFileHoldsIt)
+{
+    Database here(std::make_shared<SqliteEngine>(file()));
+    Database other(std::make_shared<SqliteEngine>(file()));
+    const QString lone(QChar(0xD800));
+    struct Case
+    {
+        const char *what;
+        std::function<void(const QString &collection)> readFirst;
+    };
+    const QList<Case> cases = {
+        {"collection read whole", [&](const QString &c) { run(here.collection(c).get()); }},
+        {"document read before", [&](const QString &c) { run(here.document(c + "/d").get()); }},
+        {"nothing read", [](const QString &) {}},
+    };
+    // Here and in a fresh engine: the document and the collection's one document.
+    auto expectSameAsFile = [&](const QString &collection, const char *what,
+                                const char *when) -> DocumentSnapshot {
+        Database fresh(std::make_shared<SqliteEngine>(file()));
+        const DocumentSnapshot stored = run(fresh.document(collection + "/d").get());
+        const DocumentSnapshot seen = run(here.document(collection + "/d").get());
+        EXPECT_EQ(Value(seen.data), Value(stored.data)) << what << ", " << when;
+        EXPECT_EQ(seen.updateTime, stored.updateTime) << what << ", " << when;
+        const QuerySnapshot listed = run(here.collection(collection).get());
+        EXPECT_EQ(listed.documents.size(), 1) << what << ", " << when;
+        EXPECT_EQ(Value(listed.documents.value(0).data), Value(stored.data)) << what << ", " << when;
+        return stored;
+    };
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        const Case &c = cases[i];
+        const QString collection = QStringLiteral("shops/s%1/products").arg(i);
+        const DocumentReference mine = here.document(collection + "/d");
+        run(mine.set({{"name", "tea"}, {"quantity", qint64(10)}}));
+        c.readFirst(collection);
+        run(mine.update({{"quantity", Value::increment(qint64(-1))}, {"note", "a" + lone}}));
+        const DocumentSnapshot stored = expectSameAsFile(collection, c.what, "after its own write");
+        EXPECT_NE(stored.data.value("note"), Value("a" + lone)) << c.what; // UTF-8 cannot hold it
+        run(other.document(collection + "/d").update({{"quantity", Value::increment(qint64(-2))}}));
+        run(mine.update({{"quantity", Value::increment(qint64(-3))}}));
+        EXPECT_EQ(expectSameAsFile(collection, c.what, "after changes here and elsewhere")
+                      .data.value("quantity"),
+                  Value(qint64(4)))
+            << c.what;
+    }
+}
+
 // Catching up reads every changed document of every collection kept whole: a damaged one
 // fails only the reads of its own collection.
 TEST_F(MemoryQueryTest, ADamagedDocumentElsewhereFailsOnlyItsOwnCollection)

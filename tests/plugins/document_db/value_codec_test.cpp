@@ -46,5 +46,32 @@ TEST(ValueCodecTest, OneFieldReadsWithoutTheRest)
     EXPECT_FALSE(decodeField(bytes, "missing").has_value());
 }
 
+TEST(ValueCodecTest, EncodingTellsWhetherDecodingGivesTheDataBack)
+{
+    const QString lone(QChar(0xD800));
+    const QString pair = QString::fromUcs4(U"\U0001F600");
+    struct Case
+    {
+        const char *what;
+        Map document;
+        bool exact;
+    };
+    const QList<Case> cases = {
+        {"every kind", {{"a", Array{qint64(1), 2.5, true, Value()}}, {"b", Timestamp{1, 2}},
+                        {"c", QByteArray("\xff\0", 2)}, {"d", "شاي"}}, true},
+        {"a surrogate pair", {{"emoji" + pair, pair}}, true},
+        {"a lone surrogate in a text", {{"name", "a" + lone}}, false},
+        {"a lone surrogate in a field name", {{lone, qint64(1)}}, false},
+        {"one deep in an array", {{"items", Array{Map{{"name", lone}}}}}, false},
+        {"a low surrogate alone", {{"name", QString(QChar(0xDC00)) + "b"}}, false},
+    };
+    for (const Case &c : cases) {
+        bool exact = !c.exact;
+        const QByteArray bytes = encodeDocument(c.document, &exact);
+        EXPECT_EQ(exact, c.exact) << c.what;
+        EXPECT_EQ(Value(decodeDocument(bytes)) == Value(c.document), c.exact) << c.what;
+    }
+}
+
 } // namespace
 } // namespace zelvanor::docdb::sqlite

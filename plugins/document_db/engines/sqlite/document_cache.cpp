@@ -29,26 +29,40 @@ QList<DocumentSnapshot> DocumentCache::keep(const Path &collection, DecodePipeli
 {
     std::vector<StoredDocument> &rows = decoded.rows;
     const QList<DocumentSnapshot> &documents = decoded.documents;
-    const QString parent = collection.toString();
-    QHash<QByteArray, Entry> *kept = nullptr;
-    const auto indexed = m_indexes.find(parent);
-    CollectionFieldIndex *index = indexed == m_indexes.end() ? nullptr : &indexed.value();
-    for (size_t i = 0; i < rows.size(); ++i) {
-        StoredDocument &row = rows[i];
-        if (m_bytes + row.bytes.size() > m_capacity) {
-            clear(); // starting over keeps the latest reads, which are the likeliest to come back
-            kept = nullptr;
-            index = nullptr;
-        }
-        if (row.bytes.size() > m_capacity)
-            continue;
-        if (!kept) {
-            kept = &m_collections[parent];
-            kept->reserve(kept->size() + qsizetype(rows.size() - i));
-        }
-        keepOne(*kept, index, std::move(row), documents[qsizetype(i)]);
-    }
+    Target target{collection.toString()};
+    for (size_t i = 0; i < rows.size(); ++i)
+        keepRow(target, std::move(rows[i]), documents[qsizetype(i)], rows.size() - i);
     return std::move(decoded.documents);
+}
+
+void DocumentCache::keepDecoded(const QString &parent, StoredDocument row,
+                                const DocumentSnapshot &snapshot)
+{
+    Target target{parent};
+    keepRow(target, std::move(row), snapshot, 1);
+}
+
+void DocumentCache::keepRow(Target &target, StoredDocument row, const DocumentSnapshot &snapshot,
+                            size_t rowsLeft)
+{
+    if (m_bytes + row.bytes.size() > m_capacity) {
+        clear(); // starting over keeps the latest reads, which are the likeliest to come back
+        target.kept = nullptr;
+        target.index = nullptr;
+        target.looked = false;
+    }
+    if (row.bytes.size() > m_capacity)
+        return;
+    if (!target.kept) {
+        target.kept = &m_collections[target.parent];
+        target.kept->reserve(target.kept->size() + qsizetype(rowsLeft));
+    }
+    if (!target.looked) {
+        const auto indexed = m_indexes.find(target.parent);
+        target.index = indexed == m_indexes.end() ? nullptr : &indexed.value();
+        target.looked = true;
+    }
+    keepOne(*target.kept, target.index, std::move(row), snapshot);
 }
 
 void DocumentCache::keepOne(QHash<QByteArray, Entry> &documents, CollectionFieldIndex *index,

@@ -35,6 +35,8 @@ public:
     QList<DocumentSnapshot> decodeAndKeep(const Path &collection, std::vector<StoredDocument> rows);
     // Keeps what a pipeline decoded from `collection` and returns its documents.
     QList<DocumentSnapshot> keep(const Path &collection, DecodePipeline::Result decoded);
+    // Keeps one document: its stored row and the snapshot those bytes decode to.
+    void keepDecoded(const QString &parent, StoredDocument row, const DocumentSnapshot &snapshot);
     // The document is gone from the file.
     void forget(const QString &parent, QByteArrayView id);
     void clear();
@@ -81,6 +83,16 @@ private:
         QByteArray bytes;
         DocumentSnapshot snapshot;
     };
+    // Where rows of one collection go, looked up once for all of them.
+    struct Target
+    {
+        QString parent;
+        QHash<QByteArray, Entry> *kept = nullptr;
+        CollectionFieldIndex *index = nullptr;
+        bool looked = false; // for the index
+    };
+    void keepRow(Target &target, StoredDocument row, const DocumentSnapshot &snapshot,
+                 size_t rowsLeft);
     // Every change to the kept documents goes through keepOne, forget or clear: the field
     // indexes follow them there.
     void keepOne(QHash<QByteArray, Entry> &documents, CollectionFieldIndex *index,

@@ -232,9 +232,10 @@ std::optional<DocumentSnapshot> DocumentStore::read(const Path &document)
     const QByteArray utf8Id = id.toUtf8();
     if (const DocumentSnapshot *cached = m_cache.find(parent, utf8Id, bytes, updateTime))
         return *cached;
-    std::vector<StoredDocument> rows;
-    rows.push_back({utf8Id, QByteArray(bytes.constData(), bytes.size()), updateTime});
-    return m_cache.decodeAndKeep(document.parent(), std::move(rows)).first();
+    DocumentSnapshot snapshot{document, true, decodeDocument(bytes), updateTime};
+    m_cache.keepDecoded(parent, {utf8Id, QByteArray(bytes.constData(), bytes.size()), updateTime},
+                        snapshot);
+    return snapshot;
 }
 
 DocumentSnapshot DocumentStore::get(const Path &document)
@@ -411,9 +412,10 @@ void DocumentStore::writeAndLog(const QList<Write> &writes, Transaction &transac
     for (const Path &path : touched) {
         const std::optional<Map> &document = pending.value(path.toString());
         const QString parent = path.parent().toString();
-        written.append({path, std::nullopt});
+        written.append({path, std::nullopt, document.value_or(Map()), false});
         if (document) {
-            const QByteArray &bytes = written.last().second.emplace(encodeDocument(*document));
+            WrittenDocument &stored = written.last();
+            const QByteArray &bytes = stored.bytes.emplace(encodeDocument(*document, &stored.exact));
             StatementUse upsert(m_statements->upsert);
             upsert->bind(1, parent).bind(2, path.lastSegment()).bindBlob(3, bytes);
             upsert->bind(4, time.seconds).bind(5, qint64(time.nanos)).run();

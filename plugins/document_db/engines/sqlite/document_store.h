@@ -82,9 +82,16 @@ private:
     void catchUpMemory();
     // The same, dropping completeness rather than failing when a changed document is damaged.
     void catchUpOrForget();
-    // A document's stored bytes after a commit, none when it was deleted.
-    using WrittenDocument = std::pair<Path, std::optional<QByteArray>>;
-    // Keeps what a finished commit wrote in the complete collections.
+    // A document as a commit left it.
+    struct WrittenDocument
+    {
+        Path path;
+        std::optional<QByteArray> bytes; // as stored; none when it was deleted
+        Map data;
+        bool exact = false; // whether the bytes decode to `data` itself
+    };
+    // Keeps what a finished commit wrote in the complete collections, and in the cache where
+    // it held the document before (read to be changed, the likeliest to be read again).
     void keepCommitted(const QList<WrittenDocument> &written, const Timestamp &time,
                        qint64 lastSeq) noexcept;
     void forgetCompleteness() { m_complete.clear(); }

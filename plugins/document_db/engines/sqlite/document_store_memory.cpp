@@ -239,22 +239,25 @@ void DocumentStore::markComplete(const QString &parent, const QList<DocumentSnap
 void DocumentStore::keepCommitted(const QList<WrittenDocument> &written, const Timestamp &time,
                                   qint64 lastSeq) noexcept
 {
-    if (m_complete.isEmpty() || written.isEmpty())
-        return;
     try {
-        for (const auto &[path, bytes] : written) {
-            const QString parent = path.parent().toString();
-            if (!m_complete.contains(parent))
-                continue;
-            if (!bytes) {
-                m_cache.forget(parent, path.lastSegment().toUtf8());
+        for (const WrittenDocument &document : written) {
+            const QString parent = document.path.parent().toString();
+            const QByteArray id = document.path.lastSegment().toUtf8();
+            if (!document.bytes) {
+                m_cache.forget(parent, id);
                 continue;
             }
-            const QByteArray id = path.lastSegment().toUtf8();
-            std::vector<StoredDocument> rows;
-            rows.push_back({id, *bytes, time});
-            m_cache.decodeAndKeep(path.parent(), std::move(rows));
-            if (!m_cache.contains(parent, id)) {
+            const bool complete = m_complete.contains(parent);
+            if (!complete && !m_cache.contains(parent, id))
+                continue; // written once, like an invoice: not worth the memory
+            const StoredDocument row{id, *document.bytes, time};
+            if (document.exact) {
+                m_cache.keepDecoded(parent, row,
+                                    DocumentSnapshot{document.path, true, document.data, time});
+            } else {
+                m_cache.decodeAndKeep(document.path.parent(), {row});
+            }
+            if (complete && !m_cache.contains(parent, id)) {
                 forgetCompleteness(); // too large to keep
                 return;
             }

@@ -88,15 +88,28 @@ void putBytes(QByteArray &out, const char *data, qsizetype size)
     out.append(data, size);
 }
 
-void encodeValue(QByteArray &out, const Value &value);
+// Whether decoding gives back exactly what was encoded: UTF-8 has no form for a lone
+// surrogate, so a text holding one reads back with U+FFFD in its place.
+struct Exactness
+{
+    bool exact = true;
+    void check(const QString &text)
+    {
+        if (exact && !QStringView(text).isValidUtf16())
+            exact = false;
+    }
+};
 
-void encodeMapBody(QByteArray &out, const Map &map)
+void encodeValue(QByteArray &out, const Value &value, Exactness &exactness);
+
+void encodeMapBody(QByteArray &out, const Map &map, Exactness &exactness)
 {
     putVarint(out, quint64(map.size()));
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        exactness.check(it.key());
         const QByteArray key = it.key().toUtf8();
         putBytes(out, key.constData(), key.size());
-        encodeValue(out, it.value());
+        encodeValue(out, it.value(), exactness);
     }
 }
 
@@ -110,7 +123,7 @@ void encodeContainer(QByteArray &out, Tag tag, Body body)
     putBytes(out, inner.constData(), inner.size());
 }
 
-void encodeValue(QByteArray &out, const Value &value)
+void encodeValue(QByteArray &out, const Value &value, Exactness &exactness)
 {
     switch (value.kind()) {
     case Value::Kind::Null: out.append(char(TagNull)); return;
@@ -134,6 +147,7 @@ void encodeValue(QByteArray &out, const Value &value)
         return;
     case Value::Kind::String: {
         out.append(char(TagString));
+        exactness.check(value.stringValue());
         const QByteArray utf8 = value.stringValue().toUtf8();
         putBytes(out, utf8.constData(), utf8.size());
         return;
@@ -146,11 +160,12 @@ void encodeValue(QByteArray &out, const Value &value)
         encodeContainer(out, TagArray, [&](QByteArray &inner) {
             putVarint(inner, quint64(value.arrayValue().size()));
             for (const Value &element : value.arrayValue())
-                encodeValue(inner, element);
+                encodeValue(inner, element, exactness);
         });
         return;
     case Value::Kind::Map:
-        encodeContainer(out, TagMap, [&](QByteArray &inner) { encodeMapBody(inner, value.mapValue()); });
+        encodeContainer(out, TagMap,
+                        [&](QByteArray &inner) { encodeMapBody(inner, value.mapValue(), exactness); });
         return;
     default:
         throw DbError(ErrorCode::InvalidArgument,
@@ -271,17 +286,36 @@ Map Reader::mapBody()
 
 } // namespace
 
-QByteArray encodeDocument(const Map &data)
+QByteArray encodeDocument(const Map &data, bool *decodesExactly)
 {
     QByteArray out;
     out.reserve(256);
-    encodeMapBody(out, data);
+    Exactness exactness;
+    encodeMapBody(out, data, exactness);
+    if (decodesExactly)
+        *decodesExactly = exactness.exact;
     return out;
 }
 
+namespace {
+
+Map decodeWith(QByteArrayView bytes, TextCache &cache)
+{
+    cache.startDocument();
+    Reader reader(bytes, cache);
+    Map map = reader.mapBody();
+    if (!reader.atEnd())
+        damaged();
+    return map;
+}
+
+} // namespace
+
 Map decodeDocument(QByteArrayView bytes)
 {
-    return DocumentDecoder().decode(bytes);
+    // Nothing to share texts with in one document: a cache would only cost its allocations.
+    TextCache noSharing(false);
+    return decodeWith(bytes, noSharing);
 }
 
 DocumentDecoder::DocumentDecoder() : m_cache(std::make_unique<TextCache>(true)) {}
@@ -290,12 +324,7 @@ DocumentDecoder::~DocumentDecoder() = default;
 
 Map DocumentDecoder::decode(QByteArrayView bytes)
 {
-    m_cache->startDocument();
-    Reader reader(bytes, *m_cache);
-    Map map = reader.mapBody();
-    if (!reader.atEnd())
-        damaged();
-    return map;
+    return decodeWith(bytes, *m_cache);
 }
 
 std::optional<Value> decodeField(QByteArrayView bytes, const QByteArray &utf8Name)

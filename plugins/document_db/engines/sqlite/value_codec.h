@@ -14,7 +14,8 @@ namespace zelvanor::docdb::sqlite {
 // kind exactly (an integer stays an integer, 5.0 stays a double). Containers carry their byte
 // length so a reader can pick one top-level field without decoding the rest.
 // Encoding expects values without sentinels; decoding throws DbError on damaged bytes.
-QByteArray encodeDocument(const Map &data);
+// `decodesExactly`, when given, tells whether decoding the bytes gives back `data` itself.
+QByteArray encodeDocument(const Map &data, bool *decodesExactly = nullptr);
 Map decodeDocument(QByteArrayView bytes);
 class TextCache;
 
