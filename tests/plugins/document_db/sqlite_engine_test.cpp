@@ -222,6 +222,41 @@ TEST_F(SqliteEngineTest, FilesThatAreNotOursAreRefusedAndLeftAlone)
     }
 }
 
+// A checkpoint copies page 1, whose header holds the grown page count, before the pages that
+// grow the file: a crash in between leaves the header ahead of the file while the log still
+// holds every commit. That is no damage, and nothing may be refused or lost.
+TEST_F(SqliteEngineTest, AFileLeftHalfWayThroughACheckpointOpensWithEveryCommit)
+{
+    const QString crashed = m_dir.filePath("crashed.sqlite");
+    {
+        Database db(SqliteEngine::forFile(file()));
+        WriteBatch batch = db.batch();
+        for (int i = 0; i < 300; ++i)
+            batch.set(db.document(QStringLiteral("c/d%1").arg(i)),
+                      {{"text", QString(200, QLatin1Char('x'))}});
+        run(batch.commit());
+        // As the crash left them: the file and its log, taken while the engine has them open.
+        writeAll(crashed + "-wal", readAll(file() + "-wal"));
+        QByteArray database = readAll(file());
+        const QByteArray log = readAll(crashed + "-wal");
+        const int pageSize = (quint8(database[16]) << 8) | quint8(database[17]);
+        ASSERT_EQ(pageSize, 4096);
+        QByteArray firstPage;
+        for (qsizetype frame = 32; frame + 24 + pageSize <= log.size(); frame += 24 + pageSize) {
+            if (log.mid(frame, 4) == QByteArray::fromHex("00000001"))
+                firstPage = log.mid(frame + 24, pageSize);
+        }
+        ASSERT_EQ(firstPage.size(), pageSize);
+        ASSERT_LT(database.size(), 8 * pageSize); // the commit is still all in the log
+        database.replace(0, pageSize, firstPage);
+        writeAll(crashed, database);
+    }
+    Database db(std::make_shared<SqliteEngine>(crashed));
+    EXPECT_EQ(run(db.collection("c").get()).documents.size(), 300);
+    EXPECT_EQ(run(db.document("c/d299").get()).data.value("text"),
+              Value(QString(200, QLatin1Char('x'))));
+}
+
 TEST_F(SqliteEngineTest, ListenersHearCommitsMadeThroughAnotherConnection)
 {
     // Two engines on one file behave like two processes: separate connections.

@@ -58,8 +58,12 @@ std::optional<QString> headerFault(const QString &file)
     const quint32 changeCounter = bigEndian(header, 24, 4);
     const quint32 pageCount = bigEndian(header, 28, 4);
     const quint32 validFor = bigEndian(header, 92, 4);
+    // A checkpoint writes page 1, with the grown page count, before the pages that grow the
+    // file: a crash in between leaves the header ahead of the file, and the log holds the rest.
+    const bool logHoldsCommits = QFileInfo(file + QStringLiteral("-wal")).size() > 0;
     if (pageSize < 512 || (pageSize & (pageSize - 1)) || info.size() % pageSize != 0 ||
-        (validFor == changeCounter && qint64(pageCount) * pageSize > info.size()))
+        (validFor == changeCounter && !logHoldsCommits &&
+         qint64(pageCount) * pageSize > info.size()))
         return QStringLiteral("the file is damaged or cut short");
     return std::nullopt;
 }
