@@ -1,6 +1,7 @@
 // The embedded engine on a shop holding 100,000 invoices: a sale's batch against the same work
 // written straight against SQLite, the delay from a commit to a listener on every invoice, and
 // the first snapshot of all of them.
+#include "benchmarks/document_db/sale_documents.h"
 #include "plugins/document_db/database.h"
 #include "plugins/document_db/engines/sqlite/document_store.h"
 #include "plugins/document_db/engines/sqlite/sqlite_engine.h"
@@ -21,31 +22,12 @@
 
 using namespace zelvanor;
 using namespace zelvanor::docdb;
+using zelvanor::bench::invoiceData;
+using zelvanor::bench::kInvoices;
+using zelvanor::bench::kShop;
 
 namespace {
 
-constexpr int kInvoices = 100000;
-const QString kShop = QStringLiteral("stores/shop");
-
-Map invoiceData(qint64 n)
-{
-    Array items;
-    for (int p = 0; p < 3; ++p)
-        items.append(Map{{"productId", QStringLiteral("product%1").arg(p)},
-                         {"name", QStringLiteral("منتج رقم %1").arg(p)},
-                         {"price", 2500.0},
-                         {"cost", 1800.0},
-                         {"qty", qint64(1 + p)}});
-    return Map{{"items", items},
-               {"total", 15000.0},
-               {"paidAmount", 15000.0},
-               {"paymentMethod", "cash"},
-               {"customerName", "زبون"},
-               {"customerPhone", "07701234567"},
-               {"soldByName", "الموظف"},
-               {"number", n},
-               {"createdAt", Value::serverTimestamp()}};
-}
 
 void waitFor(QCoro::Task<void> task)
 {

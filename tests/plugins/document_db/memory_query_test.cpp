@@ -2,6 +2,7 @@
 // finished before them: its own, and those of another engine on the same file (another process),
 // with no listener polling for them.
 #include "plugins/document_db/database.h"
+#include "plugins/document_db/engines/sqlite/document_store.h"
 #include "plugins/document_db/engines/sqlite/sqlite_engine.h"
 #include "tests/plugins/document_db/conformance/conformance_support.h"
 
@@ -215,6 +216,41 @@ TEST_F(MemoryQueryTest, AWrittenDocumentKeptHereReadsAsTheFileHoldsIt)
                   Value(qint64(4)))
             << c.what;
     }
+}
+
+// A collection the cache cannot hold whole is filtered on its stored bytes: decoding all of it
+// for every look-up would also start the cache over each time, pushing out everything else.
+TEST_F(MemoryQueryTest, AFilteredQueryOnACollectionTooLargeToKeepDecodesOnlyWhatPasses)
+{
+    constexpr qsizetype kCapacity = 16 * 1024;
+    Database writer(std::make_shared<SqliteEngine>(file()));
+    WriteBatch batch = writer.batch();
+    // Each large one over half the cache, so reading them starts it over at every one.
+    for (int i = 0; i < 10; ++i)
+        batch.set(writer.document(QStringLiteral("invoices/i%1").arg(i)),
+                  {{"phone", "large"}, {"note", QString(9000, QLatin1Char('n'))}});
+    for (int i = 0; i < 20; ++i)
+        batch.set(writer.document(QStringLiteral("invoices/s%1").arg(i)),
+                  {{"phone", QStringLiteral("p%1").arg(i % 5)}});
+    run(batch.commit());
+    addCustomers(writer, "customers", 5);
+
+    DocumentStore store(file(), kCapacity);
+    store.open();
+    const Path invoices = Path::parse("invoices");
+    EXPECT_EQ(store.query(QuerySpec{invoices, {}, {}, {}}).size(), 30);
+    const QuerySpec customer{Path::parse("customers"), {{"phone", Value("p3")}}, {}, {}};
+    EXPECT_EQ(store.query(customer).size(), 1); // now kept whole
+    const quint64 generation = store.cache().generation();
+    for (const char *phone : {"p3", "p4", "none"}) {
+        const QList<DocumentSnapshot> found =
+            store.query(QuerySpec{invoices, {{"phone", Value(phone)}}, {}, {}});
+        EXPECT_EQ(found.size(), QString(phone) == "none" ? 0 : 4) << phone;
+        for (const DocumentSnapshot &document : found)
+            EXPECT_EQ(document.data.value("phone"), Value(phone)) << phone;
+    }
+    EXPECT_EQ(store.query(customer).size(), 1);
+    EXPECT_EQ(store.cache().generation(), generation); // nothing pushed out
 }
 
 // Catching up reads every changed document of every collection kept whole: a damaged one

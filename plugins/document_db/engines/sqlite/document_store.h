@@ -101,6 +101,7 @@ private:
     std::unique_ptr<Statements> m_statements;
     std::unique_ptr<MemoryStatements, MemoryStatementsDeleter> m_memoryStatements;
     QSet<QString> m_complete; // parent paths
+    QSet<QString> m_tooLarge; // collections last read whole that the cache could not hold
     quint64 m_completeGeneration = 0; // of the cache, when the collections became complete
     qint64 m_memorySeq = 0; // the last change the complete collections include
     qint64 m_memoryDataVersion = -1;

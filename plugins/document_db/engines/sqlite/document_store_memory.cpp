@@ -142,6 +142,11 @@ QList<DocumentSnapshot> DocumentStore::queryFromMemory(const QuerySpec &query)
     bool inIdOrder = false;
     if (completeInMemory(parent)) {
         documents = fromMemory(query);
+    } else if (!query.filters.isEmpty() && m_tooLarge.contains(parent)) {
+        // Decoding it whole would only start the cache over again: decode what passes.
+        documents = queryFile(query);
+        snapshot.commit();
+        return documents; // ordered and limited there
     } else {
         documents = loadWhole(query.collection);
         inIdOrder = true; // read whole, unordered: by id
@@ -202,8 +207,13 @@ QList<DocumentSnapshot> DocumentStore::loadWhole(const Path &collection)
     all.collection = collection;
     const quint64 generation = m_cache.generation();
     QList<DocumentSnapshot> documents = queryFile(all);
-    if (m_cache.generation() == generation)
-        markComplete(collection.toString(), documents);
+    const QString parent = collection.toString();
+    if (m_cache.generation() == generation) {
+        m_tooLarge.remove(parent);
+        markComplete(parent, documents);
+    } else {
+        m_tooLarge.insert(parent);
+    }
     return documents;
 }
 
