@@ -3,12 +3,20 @@
 #include "app/theme/app_theme.h"
 #include "app/widgets/card_painting.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 
 namespace zelvanor {
 
 namespace {
+
+bool isReturn(const QKeyEvent *event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
 
 class LayerCard : public QWidget
 {
@@ -25,9 +33,12 @@ protected:
 
 } // namespace
 
-ModalLayer::ModalLayer(QWidget *context)
-    : QDialog(context ? context->window() : nullptr), m_card(new LayerCard(this))
+ModalLayer::ModalLayer(QWidget *context) : ModalLayer(context, new LayerCard) {}
+
+ModalLayer::ModalLayer(QWidget *context, QWidget *card)
+    : QDialog(context ? context->window() : nullptr), m_card(card)
 {
+    m_card->setParent(this);
     if (parentWidget())
         setWindowFlags(Qt::Widget);
     setLayoutDirection(Qt::RightToLeft);
@@ -36,6 +47,11 @@ ModalLayer::ModalLayer(QWidget *context)
     connect(this, &QDialog::finished, this, &QObject::deleteLater);
     if (parentWidget())
         parentWidget()->installEventFilter(this);
+}
+
+ModalLayer::~ModalLayer()
+{
+    qApp->removeEventFilter(this); // deleted while shown
 }
 
 QRect ModalLayer::cardGeometry() const
@@ -52,13 +68,41 @@ void ModalLayer::setVisible(bool visible)
     QDialog::setVisible(visible);
     if (visible)
         relayout();
+    if (!m_returnPressesButtons) {
+        // A focused button takes the key before any of its parents could see it.
+        if (visible)
+            qApp->installEventFilter(this);
+        else
+            qApp->removeEventFilter(this);
+    }
+}
+
+void ModalLayer::keepReturnOffButtons()
+{
+    m_returnPressesButtons = false;
 }
 
 bool ModalLayer::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         setGeometry(parentWidget()->rect());
+    if (!m_returnPressesButtons && event->type() == QEvent::KeyPress &&
+        isReturn(static_cast<QKeyEvent *>(event))) {
+        // Inside a dialog a focused button presses on Return; outside one it goes unheeded.
+        auto *button = qobject_cast<QPushButton *>(watched);
+        return button && isAncestorOf(button);
+    }
     return false;
+}
+
+void ModalLayer::keyPressEvent(QKeyEvent *event)
+{
+    // Nor does a Return from a field press a button that was last in focus.
+    if (!m_returnPressesButtons && isReturn(event)) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void ModalLayer::mousePressEvent(QMouseEvent *event)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "app/widgets/modal_layer.h"
 
 namespace zelvanor {
 
@@ -12,7 +12,7 @@ class CartPanel;
 
 // The compact layout's cart: a modal bottom sheet, 85 % of the window's height, holding the
 // cart panel. It stays until dismissed (a tap above it or Escape), even after a sale.
-class CartSheet : public QWidget
+class CartSheet : public ModalLayer
 {
     Q_OBJECT
 public:
@@ -21,22 +21,16 @@ public:
     CartSheet(SalesScreenState &state, QWidget *window);
 
     CartPanel *panel() const { return m_panel; }
-    QRect sheetGeometry() const;
-    void open();
-    void dismiss();
+    QRect sheetGeometry() const { return cardGeometry(); }
+    void open() override;
 
 signals:
     void checkoutPressed();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    void relayout() override;
 
 private:
-    QWidget *m_sheet;
     CartPanel *m_panel;
 };
 

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 
 using namespace zelvanor;
 using namespace zelvanor::sales;
@@ -208,6 +209,72 @@ TEST_F(SalesScreenTest, CrossingSevenHundredPixelsKeepsTheCartFieldsAndSearch)
     EXPECT_TRUE(screen->sidePanel()->isVisible());
     EXPECT_FALSE(screen->cartFab()->isVisible());
     EXPECT_EQ(screen->sidePanel()->nameField()->text(), QStringLiteral("علي"));
+    EXPECT_EQ(screen->state().itemCount(), 2);
+}
+
+TEST_F(SalesScreenTest, TheCartSheetCoversTheWindowKeepsATapOnItAndClosesOnEscape)
+{
+    const QString router = addProduct(QStringLiteral("راوتر"), 2500, 3);
+    screen->resize(640, 720);
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gridShows(router); }));
+    tapTile(router);
+    screen->cartFab()->click();
+    CartSheet *sheet = screen->openSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->geometry(), screen->rect());
+    EXPECT_EQ(sheet->sheetGeometry(), QRect(0, 720 - qRound(720 * 0.85), 640, qRound(720 * 0.85)));
+
+    screen->resize(600, 700); // the barrier and the sheet follow the window
+    QApplication::processEvents();
+    EXPECT_EQ(sheet->geometry(), screen->rect());
+    EXPECT_EQ(sheet->sheetGeometry(), QRect(0, 700 - 595, 600, 595));
+
+    // The sheet's own top edge, above the panel: inside the sheet, so nothing closes.
+    const QRect onSheet = sheet->sheetGeometry();
+    QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(onSheet.center().x(), onSheet.top() + 4));
+    QApplication::processEvents();
+    ASSERT_EQ(screen->openSheet(), sheet);
+
+    sheet->panel()->nameField()->setFocus();
+    QTest::keyClick(sheet->panel()->nameField(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !screen->openSheet(); }));
+    EXPECT_EQ(screen->state().itemCount(), 1);
+}
+
+// As on the screen beneath: only a click or Space presses the sheet's buttons, never a Return
+// (a stray one must not change a quantity or start a checkout).
+TEST_F(SalesScreenTest, ReturnPressesNoButtonOfTheCartSheet)
+{
+    const QString router = addProduct(QStringLiteral("راوتر"), 2500, 3);
+    screen->resize(640, 720);
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gridShows(router); }));
+    tapTile(router);
+    screen->cartFab()->click();
+    CartSheet *sheet = screen->openSheet();
+    ASSERT_TRUE(sheet);
+    QSignalSpy checkouts(sheet, &CartSheet::checkoutPressed);
+
+    QPushButton *plus = sheet->panel()->qtyButton(0, true);
+    QFocusEvent clickedInto(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(plus, &clickedInto);
+    QTest::keyClick(plus, Qt::Key_Return);
+    QTest::keyClick(plus, Qt::Key_Enter, Qt::KeypadModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(screen->state().itemCount(), 1);
+    QTest::keyClick(plus, Qt::Key_Space);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->state().itemCount() == 2; }));
+
+    // The checkout button last in focus (a pop-up took it away), then Return in a field.
+    QPushButton *checkout = sheet->panel()->checkoutButton();
+    QApplication::sendEvent(checkout, &clickedInto);
+    QFocusEvent toPopup(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(checkout, &toPopup);
+    QTest::keyClick(sheet->panel()->nameField(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(checkouts.count(), 0);
+    EXPECT_EQ(screen->openSheet(), sheet);
     EXPECT_EQ(screen->state().itemCount(), 2);
 }
 
