@@ -103,7 +103,8 @@ struct DocumentStore::Statements
           // Two sub-queries: min and max together in one would scan the whole log.
           seqRange(c, "SELECT coalesce((SELECT min(seq) FROM docdb_changes), 0),"
                       " coalesce((SELECT max(seq) FROM docdb_changes), 0)"),
-          prune(c, "DELETE FROM docdb_changes WHERE seq <= ?1")
+          prune(c, "DELETE FROM docdb_changes WHERE seq <= ?1"),
+          dataVersion(c, "PRAGMA data_version")
     {
     }
     Statement selectDocument;
@@ -115,6 +116,7 @@ struct DocumentStore::Statements
     Statement changesSince;
     Statement seqRange;
     Statement prune;
+    Statement dataVersion;
 };
 
 DocumentStore::DocumentStore(QString file, qsizetype cacheCapacity)
@@ -124,7 +126,6 @@ DocumentStore::DocumentStore(QString file, qsizetype cacheCapacity)
 
 DocumentStore::~DocumentStore()
 {
-    m_memoryStatements.reset();
     m_statements.reset();
     m_connection.close();
 }
@@ -148,9 +149,8 @@ void DocumentStore::open()
     m_connection.execute("PRAGMA synchronous = FULL");
     createSchema();
     m_statements = std::make_unique<Statements>(m_connection);
-    prepareMemory();
     skipChanges();
-    m_dataVersion = m_connection.integerPragma("PRAGMA data_version");
+    m_dataVersion = dataVersion();
 }
 
 void DocumentStore::enableWriteAheadLog()
@@ -444,49 +444,66 @@ void DocumentStore::writeAndLog(const QList<Write> &writes, Transaction &transac
     keepCommitted(written, time, lastSeq);
 }
 
+qint64 DocumentStore::dataVersion()
+{
+    StatementUse version(m_statements->dataVersion);
+    return version->step() ? version->columnInteger(0) : 0;
+}
+
 bool DocumentStore::othersCommitted()
 {
-    const qint64 version = m_connection.integerPragma("PRAGMA data_version");
+    const qint64 version = dataVersion();
     const bool changed = version != m_dataVersion;
     m_dataVersion = version;
+    return changed;
+}
+
+DocumentStore::LoggedRange DocumentStore::loggedRange()
+{
+    StatementUse range(m_statements->seqRange);
+    range->step();
+    return {range->columnInteger(0), range->columnInteger(1)};
+}
+
+QList<Path> DocumentStore::changedSince(qint64 seq, const std::function<bool(const QString &)> &wanted,
+                                        qint64 &lastSeen)
+{
+    QList<Path> changed;
+    QSet<QString> seen;
+    StatementUse select(m_statements->changesSince);
+    select->bind(1, seq);
+    while (select->step()) {
+        lastSeen = select->columnInteger(0);
+        const QString parent = select->columnText(1);
+        if (!wanted(parent))
+            continue;
+        const QString key = parent + QLatin1Char('/') + select->columnText(2);
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        changed.append(Path::fromSegments(key.split(QLatin1Char('/'))));
+    }
     return changed;
 }
 
 ChangedDocuments DocumentStore::takeChanges()
 {
     ChangedDocuments changes;
-    StatementUse range(m_statements->seqRange);
-    range->step();
-    const qint64 first = range->columnInteger(0);
-    const qint64 last = range->columnInteger(1);
-    if (last <= m_lastSeq)
+    const LoggedRange range = loggedRange();
+    if (range.last <= m_lastSeq)
         return changes;
-    if (first > m_lastSeq + 1) {
+    if (range.first > m_lastSeq + 1) {
         changes.everything = true;
-        m_lastSeq = last;
+        m_lastSeq = range.last;
         return changes;
     }
-    StatementUse select(m_statements->changesSince);
-    select->bind(1, m_lastSeq);
-    QSet<QString> seen;
-    while (select->step()) {
-        m_lastSeq = select->columnInteger(0);
-        const QString parent = select->columnText(1);
-        const QString id = select->columnText(2);
-        const QString key = parent + QLatin1Char('/') + id;
-        if (seen.contains(key))
-            continue;
-        seen.insert(key);
-        changes.documents.append(Path::fromSegments(key.split(QLatin1Char('/'))));
-    }
+    changes.documents = changedSince(m_lastSeq, [](const QString &) { return true; }, m_lastSeq);
     return changes;
 }
 
 void DocumentStore::skipChanges()
 {
-    StatementUse range(m_statements->seqRange);
-    range->step();
-    m_lastSeq = range->columnInteger(1);
+    m_lastSeq = loggedRange().last;
 }
 
 } // namespace zelvanor::docdb::sqlite

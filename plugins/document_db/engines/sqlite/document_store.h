@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -53,10 +54,11 @@ public:
 
 private:
     struct Statements;
-    struct MemoryStatements;
-    struct MemoryStatementsDeleter
+    // The change log's first and last row numbers, 0 when it is empty.
+    struct LoggedRange
     {
-        void operator()(MemoryStatements *statements) const;
+        qint64 first = 0;
+        qint64 last = 0;
     };
 
     void refuseForeignFile();
@@ -64,12 +66,17 @@ private:
     void createSchema();
     qint64 storedSchemaVersion();
     Timestamp nextCommitTime();
+    qint64 dataVersion();
+    LoggedRange loggedRange();
+    // The documents logged after `seq` in collections `wanted`, each once; `lastSeen` gets the
+    // number of the last row read.
+    QList<Path> changedSince(qint64 seq, const std::function<bool(const QString &parent)> &wanted,
+                             qint64 &lastSeen);
     void writeAndLog(const QList<Write> &writes, Transaction &transaction);
     std::optional<DocumentSnapshot> read(const Path &document);
     // Steps through the collection's rows in the file.
     QList<DocumentSnapshot> queryFile(const QuerySpec &query);
 
-    void prepareMemory();
     // Collections whose every document is in the cache, kept current, are answered from memory.
     QList<DocumentSnapshot> queryFromMemory(const QuerySpec &query);
     std::optional<qint64> countFromMemory(const QuerySpec &query);
@@ -99,7 +106,6 @@ private:
     QString m_file;
     Connection m_connection;
     std::unique_ptr<Statements> m_statements;
-    std::unique_ptr<MemoryStatements, MemoryStatementsDeleter> m_memoryStatements;
     QSet<QString> m_complete; // parent paths
     QSet<QString> m_tooLarge; // collections last read whole that the cache could not hold
     quint64 m_completeGeneration = 0; // of the cache, when the collections became complete

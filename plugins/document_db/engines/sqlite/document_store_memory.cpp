@@ -15,25 +15,6 @@
 
 namespace zelvanor::docdb::sqlite {
 
-struct DocumentStore::MemoryStatements
-{
-    explicit MemoryStatements(Connection &c)
-        : dataVersion(c, "PRAGMA data_version"),
-          seqRange(c, "SELECT coalesce((SELECT min(seq) FROM docdb_changes), 0),"
-                      " coalesce((SELECT max(seq) FROM docdb_changes), 0)"),
-          changesSince(c, "SELECT parent, id FROM docdb_changes WHERE seq > ?1 ORDER BY seq")
-    {
-    }
-    Statement dataVersion;
-    Statement seqRange;
-    Statement changesSince;
-};
-
-void DocumentStore::MemoryStatementsDeleter::operator()(MemoryStatements *statements) const
-{
-    delete statements;
-}
-
 namespace {
 
 // A read transaction unless the caller holds one: the checks and reads below must all see
@@ -56,18 +37,7 @@ private:
     std::optional<Transaction> m_transaction;
 };
 
-qint64 integerOf(Statement &statement, int column = 0)
-{
-    StatementUse use(statement);
-    return use->step() ? use->columnInteger(column) : 0;
-}
-
 } // namespace
-
-void DocumentStore::prepareMemory()
-{
-    m_memoryStatements.reset(new MemoryStatements(m_connection));
-}
 
 bool DocumentStore::completeInMemory(const QString &parent)
 {
@@ -81,32 +51,18 @@ void DocumentStore::catchUpMemory()
     completeInMemory(QString());
     if (m_complete.isEmpty())
         return;
-    const qint64 version = integerOf(m_memoryStatements->dataVersion);
+    const qint64 version = dataVersion();
     if (version == m_memoryDataVersion)
         return; // no other connection committed since
-    StatementUse range(m_memoryStatements->seqRange);
-    range->step();
-    const qint64 first = range->columnInteger(0);
-    const qint64 last = range->columnInteger(1);
-    if (last > m_memorySeq && first > m_memorySeq + 1) {
+    const LoggedRange range = loggedRange();
+    if (range.last > m_memorySeq && range.first > m_memorySeq + 1) {
         forgetCompleteness(); // changes were pruned before they were applied
         return;
     }
-    QList<Path> changed;
-    QSet<QString> seen;
-    if (last > m_memorySeq) {
-        StatementUse select(m_memoryStatements->changesSince);
-        select->bind(1, m_memorySeq);
-        while (select->step()) {
-            const QString parent = select->columnText(0);
-            const QString id = select->columnText(1);
-            const QString key = parent + QLatin1Char('/') + id;
-            if (m_complete.contains(parent) && !seen.contains(key)) {
-                seen.insert(key);
-                changed.append(Path::fromSegments(key.split(QLatin1Char('/'))));
-            }
-        }
-    }
+    qint64 lastSeen = m_memorySeq;
+    const auto kept = [this](const QString &parent) { return m_complete.contains(parent); };
+    const QList<Path> changed =
+        range.last > m_memorySeq ? changedSince(m_memorySeq, kept, lastSeen) : QList<Path>();
     for (const Path &document : std::as_const(changed)) {
         // Keeps the stored document, or forgets a deleted one.
         if (read(document) &&
@@ -115,7 +71,7 @@ void DocumentStore::catchUpMemory()
             return;
         }
     }
-    m_memorySeq = std::max(m_memorySeq, last);
+    m_memorySeq = std::max({m_memorySeq, range.last, lastSeen});
     m_memoryDataVersion = version;
 }
 
@@ -239,8 +195,8 @@ void DocumentStore::markComplete(const QString &parent, const QList<DocumentSnap
     }
     if (!completeInMemory(parent) && m_complete.isEmpty()) {
         // Read in the same transaction as the rows: memory starts from exactly this state.
-        m_memoryDataVersion = integerOf(m_memoryStatements->dataVersion);
-        m_memorySeq = integerOf(m_memoryStatements->seqRange, 1);
+        m_memoryDataVersion = dataVersion();
+        m_memorySeq = loggedRange().last;
         m_completeGeneration = m_cache.generation();
     }
     m_complete.insert(parent);
