@@ -48,6 +48,8 @@ bool isRetryable(const grpc::StatusCode code)
     case grpc::StatusCode::UNKNOWN:
     case grpc::StatusCode::ABORTED:
     case grpc::StatusCode::UNAUTHENTICATED: // an expired token: the next stream gets a fresh one
+    // The service resetting the stream: a stream this side cancels is never asked about.
+    case grpc::StatusCode::CANCELLED:
         return true;
     default: return false;
     }
