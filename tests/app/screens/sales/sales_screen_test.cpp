@@ -88,6 +88,18 @@ protected:
         }
         ADD_FAILURE() << "no tile for " << id.toStdString();
     }
+    // A narrow window with one router in the cart, and the cart sheet opened on it.
+    CartSheet *openSheetWithARouter()
+    {
+        const QString router = addProduct(QStringLiteral("راوتر"), 2500, 3);
+        screen->resize(640, 720);
+        screen->show();
+        if (!QTest::qWaitFor([&] { return gridShows(router); }))
+            return nullptr;
+        tapTile(router);
+        screen->cartFab()->click();
+        return screen->openSheet();
+    }
     template<class T> T *shown() const
     {
         for (T *w : screen->window()->findChildren<T *>()) {
@@ -214,13 +226,7 @@ TEST_F(SalesScreenTest, CrossingSevenHundredPixelsKeepsTheCartFieldsAndSearch)
 
 TEST_F(SalesScreenTest, TheCartSheetCoversTheWindowKeepsATapOnItAndClosesOnEscape)
 {
-    const QString router = addProduct(QStringLiteral("راوتر"), 2500, 3);
-    screen->resize(640, 720);
-    screen->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gridShows(router); }));
-    tapTile(router);
-    screen->cartFab()->click();
-    CartSheet *sheet = screen->openSheet();
+    CartSheet *sheet = openSheetWithARouter();
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->geometry(), screen->rect());
     EXPECT_EQ(sheet->sheetGeometry(), QRect(0, 720 - qRound(720 * 0.85), 640, qRound(720 * 0.85)));
@@ -246,13 +252,7 @@ TEST_F(SalesScreenTest, TheCartSheetCoversTheWindowKeepsATapOnItAndClosesOnEscap
 // (a stray one must not change a quantity or start a checkout).
 TEST_F(SalesScreenTest, ReturnPressesNoButtonOfTheCartSheet)
 {
-    const QString router = addProduct(QStringLiteral("راوتر"), 2500, 3);
-    screen->resize(640, 720);
-    screen->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gridShows(router); }));
-    tapTile(router);
-    screen->cartFab()->click();
-    CartSheet *sheet = screen->openSheet();
+    CartSheet *sheet = openSheetWithARouter();
     ASSERT_TRUE(sheet);
     QSignalSpy checkouts(sheet, &CartSheet::checkoutPressed);
 
