@@ -48,19 +48,14 @@ void DocumentCache::keepRow(Target &target, StoredDocument row, const DocumentSn
     if (m_bytes + row.bytes.size() > m_capacity) {
         clear(); // starting over keeps the latest reads, which are the likeliest to come back
         target.kept = nullptr;
-        target.index = nullptr;
-        target.looked = false;
     }
     if (row.bytes.size() > m_capacity)
         return;
     if (!target.kept) {
         target.kept = &m_collections[target.parent];
         target.kept->reserve(target.kept->size() + qsizetype(rowsLeft));
-    }
-    if (!target.looked) {
         const auto indexed = m_indexes.find(target.parent);
         target.index = indexed == m_indexes.end() ? nullptr : &indexed.value();
-        target.looked = true;
     }
     keepOne(*target.kept, target.index, std::move(row), snapshot);
 }

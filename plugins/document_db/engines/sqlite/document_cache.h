@@ -87,9 +87,8 @@ private:
     struct Target
     {
         QString parent;
-        QHash<QByteArray, Entry> *kept = nullptr;
-        CollectionFieldIndex *index = nullptr;
-        bool looked = false; // for the index
+        QHash<QByteArray, Entry> *kept = nullptr; // null until the first row, and after a clear
+        CollectionFieldIndex *index = nullptr; // looked up with `kept`
     };
     void keepRow(Target &target, StoredDocument row, const DocumentSnapshot &snapshot,
                  size_t rowsLeft);
