@@ -1,5 +1,6 @@
 #include "app/screens/inventory/inventory_order_worker.h"
 #include "app/screens/inventory/inventory_screen_state.h"
+#include "tests/app/screens/inventory/shown_entries.h"
 
 #include <QTest>
 
@@ -8,6 +9,7 @@
 #include <algorithm>
 
 using namespace zelvanor;
+using zelvanor::testing::shownEntries;
 
 namespace {
 
@@ -29,21 +31,13 @@ QList<Product> shop(int size)
     return products;
 }
 
-QStringList shown(const InventoryScreenState &state)
-{
-    QStringList ids;
-    for (const InventoryEntry &entry : state.entries())
-        ids << (entry.isHeader ? "#" + entry.header : entry.product->id);
-    return ids;
-}
-
 // One tap on the column (descending), as a state that sorts everything itself shows it.
 QStringList sortedAfresh(const QList<Product> &products, InventorySortField field)
 {
     InventoryScreenState fresh;
     fresh.setProducts(products);
     fresh.toggleSort(field);
-    return shown(fresh);
+    return shownEntries(fresh);
 }
 
 } // namespace
@@ -78,7 +72,7 @@ TEST(OrdersMadeAhead, OnlyAnOrderForTheCurrentListIsTaken)
         SCOPED_TRACE(int(field));
         EXPECT_TRUE(state.hasOrder(field));
         state.toggleSort(field);
-        EXPECT_EQ(shown(state), sortedAfresh(second, field));
+        EXPECT_EQ(shownEntries(state), sortedAfresh(second, field));
     }
 }
 

@@ -1,8 +1,10 @@
 #include "app/screens/inventory/inventory_screen_state.h"
+#include "tests/app/screens/inventory/shown_entries.h"
 
 #include <gtest/gtest.h>
 
 using namespace zelvanor;
+using zelvanor::testing::shownEntries;
 
 namespace {
 
@@ -18,15 +20,6 @@ Product product(const QString &id, const QString &name, const QString &category,
     if (createdSecs)
         p.createdAt = QDateTime::fromSecsSinceEpoch(*createdSecs);
     return p;
-}
-
-// What the table shows, one text per entry: "#header" or the product's id.
-QStringList shown(const InventoryScreenState &state)
-{
-    QStringList out;
-    for (const auto &entry : state.entries())
-        out << (entry.isHeader ? "#" + entry.header : entry.product->id);
-    return out;
 }
 
 class InventoryStateTest : public ::testing::Test
@@ -52,7 +45,7 @@ protected:
 TEST_F(InventoryStateTest, GroupsByCategoryWithUncategorisedFirstAndNewestFirstInsideAGroup)
 {
     // Ordinal order of the category texts; "" before any; a product without createdAt last.
-    EXPECT_EQ(shown(state), QStringList({"#بدون تصنيف", "n1", "#راوترات", "r2", "r1", "r3",
+    EXPECT_EQ(shownEntries(state), QStringList({"#بدون تصنيف", "n1", "#راوترات", "r2", "r1", "r3",
                                          "#موبايل", "m1", "m2"}));
 }
 
@@ -61,9 +54,9 @@ TEST_F(InventoryStateTest, SearchIsCaseSensitiveUntrimmedAndOnTheNameOnly)
     state.setQuery("abc");
     EXPECT_EQ(state.body(), InventoryScreenState::Body::empty);
     state.setQuery("ABC");
-    EXPECT_EQ(shown(state), QStringList({"#موبايل", "m2"}));
+    EXPECT_EQ(shownEntries(state), QStringList({"#موبايل", "m2"}));
     state.setQuery("راوتر ");
-    EXPECT_EQ(shown(state), QStringList({"#راوترات", "r2", "r1", "r3"}));
+    EXPECT_EQ(shownEntries(state), QStringList({"#راوترات", "r2", "r1", "r3"}));
     state.setQuery("موبايل"); // a category, not a name
     EXPECT_EQ(state.body(), InventoryScreenState::Body::empty);
     state.setQuery("");
@@ -73,17 +66,17 @@ TEST_F(InventoryStateTest, SearchIsCaseSensitiveUntrimmedAndOnTheNameOnly)
 TEST_F(InventoryStateTest, TypingOnNarrowsAndDeletingWidensAgain)
 {
     state.setQuery("راوتر");
-    EXPECT_EQ(shown(state), QStringList({"#راوترات", "r2", "r1", "r3"}));
+    EXPECT_EQ(shownEntries(state), QStringList({"#راوترات", "r2", "r1", "r3"}));
     state.setQuery("راوتر D");
-    EXPECT_EQ(shown(state), QStringList({"#راوترات", "r2"}));
+    EXPECT_EQ(shownEntries(state), QStringList({"#راوترات", "r2"}));
     state.setQuery("راو");
-    EXPECT_EQ(shown(state), QStringList({"#راوترات", "r2", "r1", "r3"}));
+    EXPECT_EQ(shownEntries(state), QStringList({"#راوترات", "r2", "r1", "r3"}));
     state.toggleSort(InventorySortField::price); // a new order, the same search
-    EXPECT_EQ(shown(state), QStringList({"r1", "r3", "r2"}));
+    EXPECT_EQ(shownEntries(state), QStringList({"r1", "r3", "r2"}));
     auto products = state.products();
     products.append(product("r4", "راوتر 4", "راوترات", 50, 1, 1));
     state.setProducts(products); // a new list, the same search
-    EXPECT_EQ(shown(state), QStringList({"r1", "r3", "r2", "r4"}));
+    EXPECT_EQ(shownEntries(state), QStringList({"r1", "r3", "r2", "r4"}));
 }
 
 struct SortCase
@@ -111,7 +104,7 @@ TEST_P(InventorySortTest, SortsByTheColumnNewColumnDescendingFirstAndDropsHeader
         state.toggleSort(c.field);
     EXPECT_EQ(state.sortField(), c.field);
     EXPECT_EQ(state.sortDescending(), c.taps % 2 == 1);
-    EXPECT_EQ(shown(state), c.expected);
+    EXPECT_EQ(shownEntries(state), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,5 +1,6 @@
 #include "app/screens/inventory/inventory_screen_state.h"
 #include "app/screens/inventory/inventory_view_order.h"
+#include "tests/app/screens/inventory/shown_entries.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <numeric>
 
 using namespace zelvanor;
+using zelvanor::testing::shownEntries;
 
 namespace {
 
@@ -21,14 +23,6 @@ Product item(const QString &id, const QString &name, qint64 quantity = 1, double
     p.price = price;
     p.category = category;
     return p;
-}
-
-QStringList ids(const InventoryScreenState &state)
-{
-    QStringList out;
-    for (const auto &entry : state.entries())
-        out << (entry.isHeader ? "#" + entry.header : entry.product->id);
-    return out;
 }
 
 // A shop of 40 products with many equal names, quantities, prices and categories.
@@ -59,7 +53,7 @@ QStringList freshlySorted(const QList<Product> &products, std::optional<Inventor
     fresh.setProducts(products);
     if (field)
         sortBy(fresh, *field, descending);
-    return ids(fresh);
+    return shownEntries(fresh);
 }
 
 struct SnapshotEdit
@@ -124,19 +118,19 @@ TEST_P(CarriedOrderTest, EqualsAFreshSortAfterEveryKindOfChange)
         state.setProducts(tiedShop());
         if (c.field)
             sortBy(state, *c.field, c.descending);
-        ASSERT_EQ(ids(state), freshlySorted(tiedShop(), c.field, c.descending));
+        ASSERT_EQ(shownEntries(state), freshlySorted(tiedShop(), c.field, c.descending));
 
         QList<Product> changed = tiedShop();
         edit.apply(changed);
         state.setProducts(changed);
-        EXPECT_EQ(ids(state), freshlySorted(changed, c.field, c.descending));
+        EXPECT_EQ(shownEntries(state), freshlySorted(changed, c.field, c.descending));
 
         QList<Product> again = changed;
         if (!again.isEmpty())
             again.first().name = "zzz";
         again.append(item("last", "كيبل"));
         state.setProducts(again);
-        EXPECT_EQ(ids(state), freshlySorted(again, c.field, c.descending));
+        EXPECT_EQ(shownEntries(state), freshlySorted(again, c.field, c.descending));
     }
 }
 
@@ -157,14 +151,14 @@ TEST(CarriedOrder, ARenamedProductMovesARemovedOneLeavesAndTiesKeepTheListOrder)
                        item("d", "Adapter"), item("e", "كيبل")});
     sortBy(state, InventorySortField::name, false);
     // Equal names in the live list's order ascending, reversed descending.
-    EXPECT_EQ(ids(state), QStringList({"d", "b", "a", "c", "e"}));
+    EXPECT_EQ(shownEntries(state), QStringList({"d", "b", "a", "c", "e"}));
 
     state.setProducts({item("n", "كيبل"), item("a", "كيبل"), item("b", "موبايل"),
                        item("d", "Adapter"), item("e", "كيبل")});
-    EXPECT_EQ(ids(state), QStringList({"d", "n", "a", "e", "b"}));
+    EXPECT_EQ(shownEntries(state), QStringList({"d", "n", "a", "e", "b"}));
 
     state.toggleSort(InventorySortField::name);
-    EXPECT_EQ(ids(state), QStringList({"b", "e", "a", "n", "d"}));
+    EXPECT_EQ(shownEntries(state), QStringList({"b", "e", "a", "n", "d"}));
 }
 
 TEST(CarriedOrder, AColumnSortedTwoListsAgoIsSortedAfresh)
@@ -172,13 +166,13 @@ TEST(CarriedOrder, AColumnSortedTwoListsAgoIsSortedAfresh)
     InventoryScreenState state;
     state.setProducts({item("a", "B", 1), item("b", "A", 2)});
     sortBy(state, InventorySortField::name, false);
-    EXPECT_EQ(ids(state), QStringList({"b", "a"}));
+    EXPECT_EQ(shownEntries(state), QStringList({"b", "a"}));
     state.toggleSort(InventorySortField::quantity); // the name order is now unused
     state.setProducts({item("a", "B", 1), item("b", "C", 2)});
-    EXPECT_EQ(ids(state), QStringList({"b", "a"}));
+    EXPECT_EQ(shownEntries(state), QStringList({"b", "a"}));
     state.setProducts({item("a", "B", 1), item("b", "C", 2), item("c", "A", 3)});
     sortBy(state, InventorySortField::name, false);
-    EXPECT_EQ(ids(state), QStringList({"c", "a", "b"}));
+    EXPECT_EQ(shownEntries(state), QStringList({"c", "a", "b"}));
 }
 
 // The text sort compares four code units at a time; it must agree with a plain ordinal
