@@ -5,6 +5,7 @@
 // each on a document of its own in one collection that a live query watches (as in the
 // benchmark against the JS SDK; --unwatched: none). The gap between two rows is what the layer
 // between them costs; the bottom row is the emulator's share.
+#include "benchmarks/hosted/emulator_samples.h"
 #include "plugins/document_db/engines/firestore/firestore_client.h"
 #include "plugins/document_db/engines/firestore/firestore_engine.h"
 #include "plugins/document_db/engines/firestore/write_encoder.h"
@@ -157,7 +158,7 @@ class Way
 public:
     virtual ~Way() = default;
     virtual double commit(qint64 round) = 0;
-    std::vector<double> samples;
+    bench::Samples samples;
 };
 
 // A blocking unary Commit: gRPC and the emulator alone.
@@ -329,20 +330,13 @@ private:
     firestore::FirestoreEngine m_engine{engineSettings()};
 };
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 void replay(benchmark::State &state, const Way *way)
 {
     std::size_t next = 0;
     for (auto _ : state)
-        state.SetIterationTime(way->samples[next++ % way->samples.size()] / 1000);
-    state.counters["mean_ms"] =
-        std::accumulate(way->samples.begin(), way->samples.end(), 0.0) / double(way->samples.size());
-    state.counters["median_ms"] = median(way->samples);
+        state.SetIterationTime(way->samples.ms[next++ % way->samples.ms.size()] / 1000);
+    state.counters["mean_ms"] = way->samples.mean();
+    state.counters["median_ms"] = way->samples.median();
 }
 
 } // namespace
@@ -351,14 +345,10 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    if (qEnvironmentVariable("FIRESTORE_EMULATOR_HOST").isEmpty()) {
-        std::fprintf(stderr, "commit_floor_benchmark: run it through scripts/with-emulators\n");
+    const std::optional<int> rounds = bench::roundsOnTheEmulator("commit_floor_benchmark", 300);
+    if (!rounds)
         return 2;
-    }
     const bool watched = !(argc > 1 && std::strcmp(argv[1], "--unwatched") == 0);
-    int rounds = 300;
-    if (const int asked = qEnvironmentVariableIntValue("ZELVANOR_BENCH_ROUNDS"); asked > 0)
-        rounds = asked;
     try {
         std::unique_ptr<Watcher> watcher = watched ? std::make_unique<Watcher>() : nullptr;
         std::vector<std::pair<const char *, std::unique_ptr<Way>>> ways;
@@ -378,15 +368,15 @@ int main(int argc, char **argv)
             for (auto &[name, way] : ways)
                 way->commit(-1 - round);
         // Each round starts with another way, so none always follows the same one.
-        for (qint64 round = 0; round < rounds; ++round)
+        for (qint64 round = 0; round < *rounds; ++round)
             for (std::size_t i = 0; i < ways.size(); ++i) {
                 Way &way = *ways[(i + std::size_t(round)) % ways.size()].second;
-                way.samples.push_back(way.commit(round));
+                way.samples.ms.push_back(way.commit(round));
             }
         for (auto &[name, way] : ways)
             benchmark::RegisterBenchmark(name, replay, way.get())
                 ->UseManualTime()
-                ->Iterations(std::int64_t(way->samples.size()))
+                ->Iterations(std::int64_t(way->samples.ms.size()))
                 ->Unit(benchmark::kMillisecond);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();

@@ -5,6 +5,7 @@
 // (performance.now()), ours are timed here. The C++ rows carry the JS figures and the ratio,
 // ours over theirs. Both warm the emulator up first: its JIT halves the latency over the first
 // few hundred commits.
+#include "benchmarks/hosted/emulator_samples.h"
 #include "plugins/document_db/engines/firestore/firestore_engine.h"
 #include "tests/hosted/js_peer.h"
 #include "tests/support/process_events_until.h"
@@ -22,21 +23,9 @@
 
 using namespace zelvanor;
 using namespace zelvanor::docdb;
+using zelvanor::bench::Samples;
 
 namespace {
-
-struct Samples
-{
-    std::vector<double> ms;
-
-    double mean() const { return std::accumulate(ms.begin(), ms.end(), 0.0) / double(ms.size()); }
-    double median() const
-    {
-        std::vector<double> sorted = ms;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted.empty() ? 0 : sorted[sorted.size() / 2];
-    }
-};
 
 struct Figures
 {
@@ -206,13 +195,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    if (qEnvironmentVariable("FIRESTORE_EMULATOR_HOST").isEmpty()) {
-        std::fprintf(stderr, "hosted_benchmark: run it through scripts/with-emulators\n");
+    const std::optional<int> rounds = bench::roundsOnTheEmulator("hosted_benchmark", 200);
+    if (!rounds)
         return 2;
-    }
-    int rounds = 200;
-    if (const int asked = qEnvironmentVariableIntValue("ZELVANOR_BENCH_ROUNDS"); asked > 0)
-        rounds = asked;
 
     testing::JsPeer peer;
     QString error;
@@ -222,7 +207,7 @@ int main(int argc, char **argv)
     }
     Figures figures;
     try {
-        figures = measure(peer, rounds, 200);
+        figures = measure(peer, *rounds, 200);
     } catch (const std::exception &failure) {
         std::fprintf(stderr, "hosted_benchmark: %s\n", failure.what());
         return 1;
