@@ -1,9 +1,9 @@
 #include "app/session_routes.h"
 
-#include "app/screens/admin_home_screen.h"
-#include "app/screens/app_shell.h"
-#include "app/screens/login_screen.h"
-#include "app/screens/new_account_welcome_screen.h"
+#include "app/screens/admin/admin_home_screen.h"
+#include "app/screens/shell/app_shell.h"
+#include "app/screens/login/login_screen.h"
+#include "app/screens/welcome/new_account_welcome_screen.h"
 
 #include <QWidget>
 

@@ -1,5 +1,5 @@
 #include "app/auth_gate.h"
-#include "app/screens/app_shell.h"
+#include "app/screens/shell/app_shell.h"
 #include "app/session_resolver.h"
 #include "tests/app/services/accounts_fixture.h"
 

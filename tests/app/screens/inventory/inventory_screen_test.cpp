@@ -1,7 +1,7 @@
 #include "app/app_services.h"
 #include "app/screens/inventory/inventory_header_row.h"
 #include "app/screens/inventory/inventory_table.h"
-#include "app/screens/inventory_screen.h"
+#include "app/screens/inventory/inventory_screen.h"
 #include "app/screens/shell/focus_request.h"
 #include "app/services/store_data_service.h"
 #include "app/widgets/app_dialog_actions.h"

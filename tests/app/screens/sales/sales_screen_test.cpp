@@ -8,7 +8,7 @@
 #include "app/screens/sales/out_of_stock_dialog.h"
 #include "app/screens/sales/receipt_modal.h"
 #include "app/screens/sales/sales_screen_state.h"
-#include "app/screens/sales_screen.h"
+#include "app/screens/sales/sales_screen.h"
 #include "app/theme/app_theme.h"
 #include "app/widgets/app_dialog_actions.h"
 #include "app/widgets/app_dialog_field.h"

@@ -1,4 +1,4 @@
-#include "app/screens/app_shell.h"
+#include "app/screens/shell/app_shell.h"
 #include "app/screens/shell/section_key.h"
 #include "app/screens/shell/shell_drawer.h"
 #include "app/screens/shell/sidebar.h"

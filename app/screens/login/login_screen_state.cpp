@@ -1,4 +1,4 @@
-#include "app/screens/login_screen_state.h"
+#include "app/screens/login/login_screen_state.h"
 
 #include <cmath>
 

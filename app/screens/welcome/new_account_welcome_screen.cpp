@@ -1,6 +1,6 @@
-#include "app/screens/new_account_welcome_screen.h"
+#include "app/screens/welcome/new_account_welcome_screen.h"
 
-#include "app/screens/session_page.h"
+#include "app/screens/login/session_page.h"
 #include "app/screens/shell/shell_icons.h"
 #include "app/theme/app_theme.h"
 #include "app/widgets/pop_in.h"

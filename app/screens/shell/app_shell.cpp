@@ -1,4 +1,4 @@
-#include "app/screens/app_shell.h"
+#include "app/screens/shell/app_shell.h"
 
 #include "app/screens/shell/background_glow.h"
 #include "app/screens/shell/page_area.h"

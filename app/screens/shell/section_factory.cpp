@@ -1,7 +1,7 @@
-#include "app/screens/section_factory.h"
+#include "app/screens/shell/section_factory.h"
 
-#include "app/screens/inventory_screen.h"
-#include "app/screens/sales_screen.h"
+#include "app/screens/inventory/inventory_screen.h"
+#include "app/screens/sales/sales_screen.h"
 #include "app/screens/shell/section_key.h"
 
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "app/screens/sales_screen.h"
+#include "app/screens/sales/sales_screen.h"
 
 #include "app/screens/sales/cart_panel.h"
 #include "app/screens/sales/cart_sheet.h"

@@ -1,4 +1,4 @@
-#include "app/screens/session_page.h"
+#include "app/screens/login/session_page.h"
 
 #include "app/theme/app_theme.h"
 

@@ -1,4 +1,4 @@
-#include "app/screens/inventory_screen.h"
+#include "app/screens/inventory/inventory_screen.h"
 
 #include "app/screens/inventory/inventory_dialogs.h"
 #include "app/screens/inventory/inventory_header_row.h"

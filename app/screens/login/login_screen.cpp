@@ -1,7 +1,7 @@
-#include "app/screens/login_screen.h"
+#include "app/screens/login/login_screen.h"
 
 #include "app/models/auth_failure.h"
-#include "app/screens/session_page.h"
+#include "app/screens/login/session_page.h"
 #include "app/screens/shell/shell_icons.h"
 #include "app/services/auth_service.h"
 #include "app/theme/app_theme.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/screens/login_screen_state.h"
+#include "app/screens/login/login_screen_state.h"
 
 #include <QCoro/QCoroTask>
 #include <QVariantAnimation>

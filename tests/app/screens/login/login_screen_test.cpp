@@ -1,5 +1,5 @@
-#include "app/screens/login_screen.h"
-#include "app/screens/login_screen_state.h"
+#include "app/screens/login/login_screen.h"
+#include "app/screens/login/login_screen_state.h"
 #include "app/services/auth_service.h"
 #include "tests/app/screens/shell/shell_backend.h"
 

@@ -1,4 +1,4 @@
-#include "app/screens/admin_home_screen.h"
+#include "app/screens/admin/admin_home_screen.h"
 
 #include "app/screens/admin/account_details_dialog.h"
 #include "app/screens/admin/admin_async.h"

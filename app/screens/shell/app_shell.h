@@ -2,7 +2,7 @@
 
 #include "app/models/app_user.h"
 #include "app/models/store.h"
-#include "app/screens/section_factory.h"
+#include "app/screens/shell/section_factory.h"
 #include "app/screens/shell/app_shell_state.h"
 #include "app/screens/shell/focus_request.h"
 #include "engine/subscription.h"

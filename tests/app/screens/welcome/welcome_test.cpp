@@ -1,4 +1,4 @@
-#include "app/screens/new_account_welcome_screen.h"
+#include "app/screens/welcome/new_account_welcome_screen.h"
 
 #include <QLabel>
 #include <QPushButton>
