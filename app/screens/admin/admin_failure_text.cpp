@@ -1,32 +1,13 @@
 #include "app/screens/admin/admin_failure_text.h"
 
 #include "app/models/auth_failure.h"
-#include "plugins/document_db/error.h"
+#include "app/services/failure_text.h"
 
 namespace zelvanor {
 
-namespace {
-
-QString textOf(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const AuthFailure &failure) {
-        return failure.message();
-    } catch (const docdb::DbError &dbError) {
-        return dbError.message();
-    } catch (const std::exception &other) {
-        return QString::fromUtf8(other.what());
-    } catch (...) {
-    }
-    return {};
-}
-
-} // namespace
-
 QString errorText(const std::exception_ptr &error)
 {
-    return QStringLiteral("صار خطأ: ") + textOf(error);
+    return QStringLiteral("صار خطأ: ") + failureReason(error);
 }
 
 QString failureText(const std::exception_ptr &error)

@@ -3,6 +3,7 @@
 #include "app/screens/sales/restock_form.h"
 #include "app/screens/sales/sales_icons.h"
 #include "app/screens/sales/sales_screen_state.h"
+#include "app/services/failure_text.h"
 #include "app/widgets/app_dialog_actions.h"
 #include "app/widgets/app_dialog_field.h"
 #include "app/widgets/app_dialog_frame.h"
@@ -36,7 +37,8 @@ QCoro::Task<> save(QPointer<QWidget> screen, QPointer<SalesScreenState> state,
         if (actions)
             actions->setBusy(false);
         if (screen)
-            showAppToast(screen, QStringLiteral("تعذّر الحفظ: ") + QString::fromUtf8(error.what()));
+            showAppToast(screen, QStringLiteral("تعذّر الحفظ: ") +
+                                     failureReason(error, QStringLiteral("هذا المنتج انحذف")));
         co_return;
     }
     if (frame)

@@ -1,6 +1,7 @@
 #include "app/screens/sales/sales_screen_state.h"
 
 #include "app/screens/sales/receipt_message.h"
+#include "app/services/failure_text.h"
 #include "app/services/store_data_service.h"
 #include "app/widgets/validators.h"
 #include "app/widgets/whatsapp_link.h"
@@ -187,7 +188,8 @@ QCoro::Task<SalesScreenState::SaleOutcome> SalesScreenState::performCheckout(boo
                                    receipt.paymentMethod, *receipt.customerName, phone,
                                    m_sellerName);
     } catch (const std::exception &error) {
-        outcome.error = QString::fromUtf8(error.what());
+        outcome.error =
+            failureReason(error, QStringLiteral("منتج بالسلة ما عاد موجود، يمكن انحذف"));
         if (self) {
             m_busy = false;
             emit saleChanged();
@@ -201,7 +203,7 @@ QCoro::Task<SalesScreenState::SaleOutcome> SalesScreenState::performCheckout(boo
             co_await openWhatsapp(message, phone);
         } catch (const std::exception &error) {
             // The sale is stored: the receipt and the reset still follow.
-            outcome.whatsappError = QString::fromUtf8(error.what());
+            outcome.whatsappError = failureReason(error);
         }
     }
     if (self)

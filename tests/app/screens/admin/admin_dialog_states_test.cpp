@@ -13,8 +13,7 @@ using namespace zelvanor;
 
 namespace {
 
-template<typename E>
-std::exception_ptr errorOf(E error)
+template<typename E> std::exception_ptr errorOf(E error)
 {
     return std::make_exception_ptr(std::move(error));
 }
@@ -46,8 +45,9 @@ TEST(CreateStoreFormState, FailuresShowTheirTextAndAnotherAttemptClearsIt)
     } cases[] = {
         {errorOf(AuthFailure(kUsedPhone)), kUsedPhone},
         {errorOf(docdb::DbError(docdb::ErrorCode::PermissionDenied, "refused")),
-         QStringLiteral("صار خطأ: refused")},
-        {errorOf(std::runtime_error("disk full")), QStringLiteral("صار خطأ: disk full")},
+         QStringLiteral("صار خطأ: الخادم رفض الطلب، هذا الحساب ما عنده صلاحية")},
+        {errorOf(std::runtime_error("disk full")),
+         QStringLiteral("صار خطأ: خلل غير متوقع، حاول مرة ثانية")},
     };
     for (const auto &c : cases) {
         CreateStoreFormState state;
@@ -83,7 +83,7 @@ TEST(EmployeesDialogState, FormHidesOnSuccessAndKeepsItsErrorOnFailure)
     EXPECT_FALSE(state.isFormVisible());
 
     state.removalFailed(errorOf(std::runtime_error("offline")));
-    EXPECT_EQ(state.removalErrorText(), QStringLiteral("صار خطأ: offline"));
+    EXPECT_EQ(state.removalErrorText(), QStringLiteral("صار خطأ: خلل غير متوقع، حاول مرة ثانية"));
     state.removalStarted();
     EXPECT_TRUE(state.removalErrorText().isEmpty());
 }
@@ -104,7 +104,8 @@ TEST(StoredCodeRowState, TheFourStatesAndTheirIcons)
     EXPECT_EQ(row.valueText(), QStringLiteral("..."));
     EXPECT_FALSE(row.hasRevealIcon() || row.hasCopyIcon() || row.hasEditIcon());
 
-    for (const std::optional<QString> &none : {std::optional<QString>(), std::optional(QString())}) {
+    for (const std::optional<QString> &none :
+         {std::optional<QString>(), std::optional(QString())}) {
         StoredCodeRowState absent;
         absent.loaded(none);
         EXPECT_EQ(absent.kind(), Kind::absent);
@@ -161,14 +162,14 @@ TEST(DeleteConfirmState, OnlyTheExactTrimmedPhoneMatches)
         bool matches;
     } cases[] = {
         {"0770 123", "0770 123", true},
-        {"0770 123", "  0770 123\t", true},  // surrounding white space is ignored
-        {"0770 123", "0770123", false},      // the inner space counts
+        {"0770 123", "  0770 123\t", true}, // surrounding white space is ignored
+        {"0770 123", "0770123", false},     // the inner space counts
         {"0770 123", "0770  123", false},
         {"0770-123", "0770123", false},
-        {"0770123", "٠٧٧٠١٢٣", false},       // another way of writing the digits
+        {"0770123", "٠٧٧٠١٢٣", false}, // another way of writing the digits
         {"0770123", "", false},
         {"0770123", "077012", false},
-        {"", "", true},                      // an empty phone is matched by an empty field
+        {"", "", true}, // an empty phone is matched by an empty field
         {"", "   ", true},
         {"", "0", false},
     };
@@ -197,7 +198,8 @@ TEST(DeleteConfirmState, AFailedDeletionShowsTheErrorAndCanBeRetried)
 
     state.fail(errorOf(docdb::DbError(docdb::ErrorCode::Unavailable, "no connection")));
     EXPECT_FALSE(state.isBusy());
-    EXPECT_EQ(state.errorText(), QStringLiteral("صار خطأ: no connection"));
+    EXPECT_EQ(state.errorText(),
+              QStringLiteral("صار خطأ: ما أكو اتصال بالخادم، تأكد من الإنترنت وحاول مرة ثانية"));
     EXPECT_TRUE(state.progressText().isEmpty());
     EXPECT_TRUE(state.canDelete());
     EXPECT_TRUE(state.canCancel());
