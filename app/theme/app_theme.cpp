@@ -1,10 +1,10 @@
 #include "app/theme/app_theme.h"
 
+#include "app/theme/app_style.h"
 #include "app/theme/theme_controller.h"
 
 #include <QApplication>
 #include <QFontDatabase>
-#include <QStyleFactory>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -111,8 +111,7 @@ QPalette AppTheme::qtPalette(const AppPalette &p)
 
 void AppTheme::applyTo(QApplication &application, const AppPalette &palette)
 {
-    if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        application.setStyle(fusion);
+    application.setStyle(new AppStyle);
     application.setPalette(qtPalette(palette));
     loadUiFont(application);
 }

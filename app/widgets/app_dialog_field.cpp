@@ -1,5 +1,6 @@
 #include "app/widgets/app_dialog_field.h"
 
+#include "app/theme/app_style.h"
 #include "app/theme/app_theme.h"
 #include "app/widgets/style_sheet_colour.h"
 #include "app/widgets/ui_font.h"
@@ -40,9 +41,12 @@ AppDialogField::AppDialogField(const QString &label, Validator validator, Option
     column->addSpacing(6);
     column->addWidget(m_edit);
     column->addWidget(m_error);
+    // Taller than its content beside a field showing a message: the field stays at the top,
+    // in line with its neighbour.
+    column->addStretch(1);
 
     m_edit->setFont(uiFont(m_edit->font(), 14));
-    m_edit->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
+    alignToReadingStart(m_edit);
     m_edit->setInputMethodHints(options.numeric ? Qt::ImhFormattedNumbersOnly : Qt::ImhNone);
     if (options.obscure)
         m_edit->setEchoMode(QLineEdit::Password);
@@ -89,7 +93,8 @@ QString AppDialogField::errorText() const
 
 bool AppDialogField::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+    if (watched == m_edit &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         restyle();
     return QWidget::eventFilter(watched, event);
 }
@@ -102,13 +107,14 @@ void AppDialogField::restyle()
         outline = palette.danger;
     else if (m_edit->hasFocus())
         outline = palette.accent;
-    m_edit->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: %3px "
-                                         "solid %4; border-radius: 12px; padding: %6px 12px; "
-                                         "selection-background-color: %5; }")
-                              .arg(styleSheetColour(palette.surfaceHigh), styleSheetColour(palette.textPrimary))
-                              .arg(m_edit->hasFocus() ? 2 : 1)
-                              .arg(styleSheetColour(outline), styleSheetColour(palette.accent))
-                              .arg(m_edit->hasFocus() ? 10 : 11));
+    m_edit->setStyleSheet(
+        QStringLiteral("QLineEdit { background: %1; color: %2; border: %3px "
+                       "solid %4; border-radius: 12px; padding: %6px 12px; "
+                       "selection-background-color: %5; }")
+            .arg(styleSheetColour(palette.surfaceHigh), styleSheetColour(palette.textPrimary))
+            .arg(m_edit->hasFocus() ? 2 : 1)
+            .arg(styleSheetColour(outline), styleSheetColour(palette.accent))
+            .arg(m_edit->hasFocus() ? 10 : 11));
 }
 
 bool validateFields(std::initializer_list<AppDialogField *> fields)

@@ -1,5 +1,6 @@
 #include "app/screens/sales/customer_field.h"
 
+#include "app/theme/app_style.h"
 #include "app/theme/app_theme.h"
 
 #include <QAction>
@@ -10,7 +11,7 @@ CustomerField::CustomerField(const QIcon &icon, const QString &hint, bool numeri
     : QLineEdit(parent)
 {
     setPlaceholderText(hint);
-    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    alignToReadingStart(this);
     addAction(icon, QLineEdit::LeadingPosition);
     if (numeric)
         setInputMethodHints(Qt::ImhFormattedNumbersOnly);
