@@ -3,6 +3,7 @@
 #include "app/services/auth_service.h"
 #include "app/session_routes.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -16,6 +17,11 @@ class SessionResolver;
 // The root's home page: follows the sign-in state. Splash until the first state is known, the
 // sign-in page with nobody signed in, a session resolver per signed-in user. A sign-out
 // discards the resolver and everything below it.
+//
+// The gate owns the one sign-in page. While a sign-in started on it is still being checked,
+// the page stays in front (the resolver starts behind it), so a refusal that follows the
+// identity's sign-in is shown where the user typed; a resolver that refuses or fails brings
+// the same page back.
 class AuthGate : public QWidget
 {
     Q_OBJECT
@@ -30,14 +36,21 @@ signals:
 
 private:
     void onSignInState(const std::optional<identity::User> &user);
+    void onResolverRoute(SessionRoute route);
+    void onPageSignedIn();
+    void startResolver(const QString &userId);
+    void dropResolver();
+    void showLogin();
     void showPage(QWidget *page);
+    bool loginInFront() const;
 
     AuthService m_auth;
     Subscription m_signInState;
     QStackedLayout *m_layout = nullptr;
-    QWidget *m_page = nullptr;
-    SessionRoute m_route = SessionRoute::splash;
+    QWidget *m_splash = nullptr;
+    QPointer<LoginScreen> m_login;
     SessionResolver *m_resolver = nullptr;
+    SessionRoute m_shownRoute = SessionRoute::splash;
 };
 
 } // namespace zelvanor

@@ -45,8 +45,7 @@ QCoro::Task<std::optional<ResolvedSession>> SessionResolver::resolve(AuthService
     co_return session;
 }
 
-QCoro::Task<SessionResolver::Outcome> SessionResolver::outcomeOf(AuthService auth,
-                                                                 QString userId)
+QCoro::Task<SessionResolver::Outcome> SessionResolver::outcomeOf(AuthService auth, QString userId)
 {
     Outcome outcome;
     try {
@@ -69,7 +68,8 @@ void SessionResolver::onResolved(Outcome outcome)
 void SessionResolver::routeSession()
 {
     if (!m_session) {
-        showPage(SessionRoute::login, makeLoginPage());
+        // The gate shows its sign-in page in front of this one.
+        showPage(SessionRoute::login, new QWidget);
         return;
     }
     const ResolvedSession &session = *m_session;

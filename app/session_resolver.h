@@ -21,8 +21,8 @@ struct ResolvedSession
 };
 
 // Turns one signed-in user into a working session, once, and shows where it leads: the splash
-// while resolving, the sign-in page when refused or failed, the welcome, then the console or
-// the shell. An unusable account is signed out.
+// while resolving, the welcome, then the console or the shell. Refused or failed, its route is
+// the sign-in page, which the gate shows in front. An unusable account is signed out.
 class SessionResolver : public QWidget
 {
     Q_OBJECT

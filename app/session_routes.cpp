@@ -1,15 +1,15 @@
 #include "app/session_routes.h"
 
 #include "app/screens/admin/admin_home_screen.h"
-#include "app/screens/shell/app_shell.h"
 #include "app/screens/login/login_screen.h"
+#include "app/screens/shell/app_shell.h"
 #include "app/screens/welcome/new_account_welcome_screen.h"
 
 #include <QWidget>
 
 namespace zelvanor {
 
-QWidget *makeLoginPage()
+LoginScreen *makeLoginPage()
 {
     return new LoginScreen;
 }

@@ -11,12 +11,14 @@ class QWidget;
 
 namespace zelvanor {
 
+class LoginScreen;
+
 // Where the session routing stands.
 enum class SessionRoute { splash, login, welcome, shell, adminHome };
 
 // The pages the session routing leads to. Each returns a new page without a parent; the
 // routing owns it from then on.
-QWidget *makeLoginPage();
+LoginScreen *makeLoginPage();
 // The first-login welcome; onStart leaves it for the working screen.
 QWidget *makeWelcomePage(const QString &fullName, const QString &storeName,
                          std::function<void()> onStart);

@@ -19,6 +19,11 @@ CircularProgress::CircularProgress(QWidget *parent, int diameter, qreal strokeWi
     connect(m_spin, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
 }
 
+QColor CircularProgress::color() const
+{
+    return m_color.isValid() ? m_color : AppTheme::of(this).accent;
+}
+
 void CircularProgress::setColor(const QColor &color)
 {
     m_color = color;
@@ -40,7 +45,7 @@ void CircularProgress::paintEvent(QPaintEvent *)
     const qreal t = m_spin->currentValue().toReal();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(m_color.isValid() ? m_color : AppTheme::of(this).accent, m_strokeWidth, Qt::SolidLine, Qt::RoundCap);
+    QPen pen(color(), m_strokeWidth, Qt::SolidLine, Qt::RoundCap);
     painter.setPen(pen);
     const qreal inset = m_strokeWidth / 2 + 1;
     const QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);

@@ -16,6 +16,7 @@ public:
     QSize sizeHint() const override { return {m_diameter, m_diameter}; }
     // An own colour (the busy button's white spinner); invalid: the theme's accent.
     void setColor(const QColor &color);
+    QColor color() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -4,6 +4,7 @@
 #include "app/screens/login/session_page.h"
 #include "app/screens/shell/shell_icons.h"
 #include "app/services/auth_service.h"
+#include "app/theme/app_style.h"
 #include "app/theme/app_theme.h"
 #include "app/widgets/circular_progress.h"
 #include "app/widgets/easing_curves.h"
@@ -91,7 +92,7 @@ public:
         layout->addWidget(sessionText(label, 13, QFont::DemiBold, palette.textSecondary, this));
         // User names and passwords are typed left to right, kept at the right edge.
         m_edit->setLayoutDirection(Qt::LeftToRight);
-        m_edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        alignToReadingStart(m_edit);
         m_edit->setPlaceholderText(hint);
         m_edit->setMinimumHeight(50);
         QFont f = m_edit->font();
@@ -203,11 +204,11 @@ QWidget *LoginScreen::buildForm()
     column->addWidget(buildLogo(m_form), 0, Qt::AlignHCenter);
     column->addSpacing(26);
     auto *title = sessionText(QStringLiteral("دخول أصحاب المحلات والموظفين"), 22, QFont::ExtraBold,
-                            palette.textPrimary, m_form);
+                              palette.textPrimary, m_form);
     column->addWidget(title);
     column->addSpacing(6);
     column->addWidget(sessionText(QStringLiteral("أدخل اليوزر وكلمة المرور الخاصة فيك"), 13.5,
-                                QFont::Normal, palette.textSecondary, m_form));
+                                  QFont::Normal, palette.textSecondary, m_form));
     column->addSpacing(24);
 
     auto *fields = new QWidget;
@@ -248,9 +249,12 @@ QWidget *LoginScreen::buildForm()
     auto *busyLayout = new QHBoxLayout(m_busyContent);
     busyLayout->setContentsMargins(0, 0, 0, 0);
     busyLayout->setSpacing(10);
-    busyLayout->addWidget(new CircularProgress(m_busyContent, 18, 2));
+    auto *spinner = new CircularProgress(m_busyContent, 18, 2);
+    spinner->setObjectName(QStringLiteral("signInSpinner"));
+    spinner->setColor(palette.onAccent);
+    busyLayout->addWidget(spinner);
     busyLayout->addWidget(sessionText(QStringLiteral("جاري التحقق..."), 15, QFont::ExtraBold,
-                                    palette.onAccent, m_busyContent));
+                                      palette.onAccent, m_busyContent));
     busyRow->addWidget(m_busyContent, 0, Qt::AlignCenter);
     connect(m_submit, &QPushButton::clicked, this, [this] { submit(); });
     column->addWidget(m_submit);
@@ -285,7 +289,7 @@ QWidget *LoginScreen::buildNote(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     auto *first = sessionText(QStringLiteral("الحساب يتسلمه من إدارة زلفانور فقط"), 12.5,
-                            QFont::Normal, palette.textSecondary, note);
+                              QFont::Normal, palette.textSecondary, note);
     layout->addWidget(first, 0, Qt::AlignHCenter);
     auto *second = sessionText({}, 12.5, QFont::Normal, palette.textSecondary, note);
     second->setObjectName(QStringLiteral("supportLink"));
@@ -356,11 +360,16 @@ QCoro::Task<> LoginScreen::signIn(LoginScreenState::Credentials credentials)
     QPointer<LoginScreen> self(this);
     std::optional<QString> refusal;
     bool unexpected = false;
+    m_signingIn = true;
     try {
         // The service lives in this frame, so a page closed meanwhile leaves it intact.
         AuthService auth;
         co_await auth.loginWithUsername(credentials.username, credentials.password);
-        co_return; // the sign-in state takes over from here
+        if (self) {
+            m_signingIn = false;
+            emit signedIn(); // the gate takes over from here
+        }
+        co_return;
     } catch (const AuthFailure &failure) {
         refusal = failure.message();
     } catch (...) {
@@ -368,6 +377,7 @@ QCoro::Task<> LoginScreen::signIn(LoginScreenState::Credentials credentials)
     }
     if (!self)
         co_return;
+    m_signingIn = false;
     if (unexpected)
         m_state.failUnexpected();
     else

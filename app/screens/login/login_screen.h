@@ -29,8 +29,12 @@ public:
     // The shake's current progress (0 at rest).
     bool shaking() const { return m_shake.state() == QAbstractAnimation::Running; }
     int shakeCount() const { return m_shakeCount; }
+    // A sign-in request is out and has not settled yet.
+    bool signingIn() const { return m_signingIn; }
 
 signals:
+    // The account service accepted the user and his account: the page has done its part.
+    void signedIn();
     // A sign-in attempt has settled (refused or failed); for observers such as tests.
     void attemptFinished();
 
@@ -58,6 +62,7 @@ private:
     QWidget *m_busyContent = nullptr;
     QVariantAnimation m_shake;
     int m_shakeCount = 0;
+    bool m_signingIn = false;
 };
 
 } // namespace zelvanor

@@ -1,6 +1,7 @@
 #include "app/screens/login/login_screen.h"
 #include "app/screens/login/login_screen_state.h"
 #include "app/services/auth_service.h"
+#include "app/widgets/circular_progress.h"
 #include "tests/app/screens/shell/shell_backend.h"
 
 #include <QLabel>
@@ -88,10 +89,10 @@ TEST(LoginShake, AmplitudeFallsAndSidesAlternate)
 {
     EXPECT_EQ(loginShakeOffset(0), 0);
     EXPECT_EQ(loginShakeOffset(1), 0);
-    EXPECT_DOUBLE_EQ(loginShakeOffset(0.01), 0.99 * 8);       // jerk 0: one side
-    EXPECT_DOUBLE_EQ(loginShakeOffset(0.05), -(0.95 * 8));    // jerk 1: the other
-    EXPECT_DOUBLE_EQ(loginShakeOffset(0.5), -(0.5 * 8));      // jerk 15: odd
-    EXPECT_DOUBLE_EQ(loginShakeOffset(0.54), 0.46 * 8);       // jerk 16: even
+    EXPECT_DOUBLE_EQ(loginShakeOffset(0.01), 0.99 * 8);    // jerk 0: one side
+    EXPECT_DOUBLE_EQ(loginShakeOffset(0.05), -(0.95 * 8)); // jerk 1: the other
+    EXPECT_DOUBLE_EQ(loginShakeOffset(0.5), -(0.5 * 8));   // jerk 15: odd
+    EXPECT_DOUBLE_EQ(loginShakeOffset(0.54), 0.46 * 8);    // jerk 16: even
 }
 
 } // namespace
@@ -108,12 +109,16 @@ protected:
     {
         ShellBackendTest::SetUp();
         identity::Auth &auth = m_backend->defaultApp().auth();
-        m_uid = run(auth.createUserWithEmailAndPassword(phoneToEmail("0770 111"), "right-pass")).uid;
+        m_uid =
+            run(auth.createUserWithEmailAndPassword(phoneToEmail("0770 111"), "right-pass")).uid;
         run(auth.signOut());
         setDoc("usernameIndex/ali", {{"phones", docdb::Array{"0770111"}}});
         setDoc("stores/" + m_uid, {{"storeName", "Corner"}});
-        setDoc("users/" + m_uid, {{"username", "ali"}, {"role", m_role}, {"storeId", m_uid},
-                                  {"fullName", "Ali"}, {"active", true}});
+        setDoc("users/" + m_uid, {{"username", "ali"},
+                                  {"role", m_role},
+                                  {"storeId", m_uid},
+                                  {"fullName", "Ali"},
+                                  {"active", true}});
         page.resize(900, 760);
         page.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
@@ -131,8 +136,9 @@ protected:
     {
         QStringList texts;
         for (QLabel *label : page.findChildren<QLabel *>()) {
-            if (label->isVisibleTo(&page) && (label->text() == kNeedUser || label->text() == kNeedPassword
-                                              || label->objectName() == "formError"))
+            if (label->isVisibleTo(&page) &&
+                (label->text() == kNeedUser || label->text() == kNeedPassword ||
+                 label->objectName() == "formError"))
                 texts << label->text();
         }
         return texts;
@@ -172,7 +178,12 @@ TEST_F(LoginScreenTest, WrongPasswordShowsTheServiceTextUnchangedAndKeepsTheText
     // Busy at once: the button is disabled and shows the spinner's text instead of its own.
     EXPECT_FALSE(button()->isEnabled());
     EXPECT_TRUE(button()->text().isEmpty());
-    QTest::mouseClick(button(), Qt::LeftButton); // ignored while busy
+    // The spinner on the violet button is white, like the text beside it.
+    const auto *spinner = page.findChild<CircularProgress *>("signInSpinner");
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_TRUE(spinner->isVisibleTo(&page));
+    EXPECT_EQ(spinner->color(), QColor(Qt::white));
+    QTest::mouseClick(button(), Qt::LeftButton);             // ignored while busy
     QTest::keyClick(field("passwordField"), Qt::Key_Return); // so is Enter
     ASSERT_TRUE(settled.wait(10000));
     EXPECT_EQ(settled.count(), 1);
