@@ -64,6 +64,7 @@ void KpiCard::setValue(double value)
 void KpiCard::setChangePct(std::optional<double> pct)
 {
     m_options.changePct = pct;
+    m_veilKey.clear(); // the veil shows the new badge blurred
     update();
 }
 
@@ -71,6 +72,7 @@ void KpiCard::setHint(std::optional<QString> hint, std::optional<QColor> color)
 {
     m_options.hint = std::move(hint);
     m_options.hintColor = color;
+    m_veilKey.clear(); // the veil shows the new hint blurred
     updateGeometry();
     update();
 }
@@ -94,8 +96,8 @@ QSize KpiCard::sizeHint() const
 {
     const int title = QFontMetrics(uiFont(font(), 12.5)).height();
     const int number = QFontMetrics(uiFont(font(), 22, QFont::Black)).height();
-    const int hint = m_options.hint ? 4 + QFontMetrics(uiFont(font(), 12, QFont::Bold)).height()
-                                    : 0;
+    const int hint =
+        m_options.hint ? 4 + QFontMetrics(uiFont(font(), 12, QFont::Bold)).height() : 0;
     return {200, kPadV + kTile + 14 + title + 4 + number + hint + kPadV};
 }
 
@@ -141,8 +143,8 @@ void KpiCard::paintVeil(QPainter &painter)
 {
     const AppPalette &palette = AppTheme::of(this);
     const qreal ratio = devicePixelRatioF();
-    const QString key = numberText() + QLatin1Char('|') + QString::number(width()) + 'x'
-                        + QString::number(height());
+    const QString key = numberText() + QLatin1Char('|') + QString::number(width()) + 'x' +
+                        QString::number(height());
     if (key != m_veilKey) {
         // What lies under the veil, blurred (sigma 3 in logical pixels).
         QImage face(size() * ratio, QImage::Format_ARGB32_Premultiplied);
@@ -215,8 +217,8 @@ void KpiCard::mousePressEvent(QMouseEvent *event)
 
 void KpiCard::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool tap = m_pressedInside && event->button() == Qt::LeftButton
-                     && rect().contains(event->position().toPoint());
+    const bool tap = m_pressedInside && event->button() == Qt::LeftButton &&
+                     rect().contains(event->position().toPoint());
     m_pressedInside = false;
     QWidget::mouseReleaseEvent(event);
     if (tap && tappable())

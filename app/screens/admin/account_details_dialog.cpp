@@ -5,6 +5,7 @@
 #include "app/screens/admin/admin_icons.h"
 #include "app/screens/admin/admin_style.h"
 #include "app/screens/admin/confirm_delete_account_dialog.h"
+#include "app/screens/admin/password_reset_help.h"
 #include "app/screens/shell/shell_icons.h"
 #include "app/theme/app_theme.h"
 #include "app/widgets/app_dialog_actions.h"
@@ -22,17 +23,6 @@
 
 namespace zelvanor {
 
-namespace {
-
-// Each arrow is a step of a path read right to left. Without the marks, two Latin names with an
-// arrow between them form one left-to-right run, and the steps read backwards.
-QString stepsRightToLeft(QString text)
-{
-    return text.replace(QStringLiteral(" ← "), QStringLiteral(" \u200F←\u200F "));
-}
-
-} // namespace
-
 AccountDetailsDialog::AccountDetailsDialog(Store store, AuthService auth, QWidget *parent)
     : QWidget(parent), m_store(std::move(store)), m_auth(std::move(auth))
 {
@@ -40,8 +30,8 @@ AccountDetailsDialog::AccountDetailsDialog(Store store, AuthService auth, QWidge
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(makeLabel(QStringLiteral("تفاصيل الحساب"), 13, QFont::Normal,
-                                p.textSecondary));
+    column->addWidget(
+        makeLabel(QStringLiteral("تفاصيل الحساب"), 13, QFont::Normal, p.textSecondary));
     column->addSpacing(10);
     column->addWidget(row(QStringLiteral("اسم صاحب المحل"), m_store.ownerName));
     column->addWidget(row(QStringLiteral("الرقم الشخصي"), m_store.ownerPhone));
@@ -53,8 +43,8 @@ AccountDetailsDialog::AccountDetailsDialog(Store store, AuthService auth, QWidge
     column->addWidget(resetHint());
     column->addSpacing(14);
 
-    m_delete = new BusyButton(QStringLiteral("حذف الحساب نهائياً"),
-                              BusyButton::Look::dangerOutlined);
+    m_delete =
+        new BusyButton(QStringLiteral("حذف الحساب نهائياً"), BusyButton::Look::dangerOutlined);
     connect(m_delete, &QPushButton::clicked, this,
             [this] { ConfirmDeleteAccountDialog::open(this, m_store, m_auth); });
     column->addWidget(m_delete);
@@ -102,8 +92,8 @@ QWidget *AccountDetailsDialog::row(const QString &label, const QString &value)
     layout->setContentsMargins(0, 7, 0, 7);
     layout->addWidget(makeLabel(label, 13, QFont::Normal, p.textSecondary));
     layout->addStretch();
-    auto *text = makeLabel(value.isEmpty() ? QStringLiteral("-") : value, 14, QFont::Bold,
-                           p.textPrimary);
+    auto *text =
+        makeLabel(value.isEmpty() ? QStringLiteral("-") : value, 14, QFont::Bold, p.textPrimary);
     text->setObjectName(QStringLiteral("value"));
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     writeLeftToRight(text);
@@ -146,8 +136,8 @@ QWidget *AccountDetailsDialog::passwordRow()
 QWidget *AccountDetailsDialog::resetHint()
 {
     const AppPalette &p = AppTheme::of(this);
-    auto *panel = new PanelFrame(p.accentSoft, QColor(p.accent.red(), p.accent.green(),
-                                                      p.accent.blue(), 70), 14);
+    auto *panel = new PanelFrame(p.accentSoft,
+                                 QColor(p.accent.red(), p.accent.green(), p.accent.blue(), 70), 14);
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(8);
@@ -159,11 +149,8 @@ QWidget *AccountDetailsDialog::resetHint()
     heading->addWidget(makeLabel(QStringLiteral("نسيان الرمز؟"), 14, QFont::Bold, p.textPrimary));
     heading->addStretch();
     column->addLayout(heading);
-    auto *text = makeLabel(
-        stepsRightToLeft(
-            QStringLiteral("روح لـ Firebase Console ← Authentication ← دور بهذا البريد بالضبط ← "
-                           "Reset password، وحط رمز جديد وعطيه للزبون.")),
-        12.5, QFont::Normal, p.textSecondary);
+    auto *text = makeLabel(passwordResetSteps(runningPasswordResetRoute(), m_store.ownerPhone),
+                           12.5, QFont::Normal, p.textSecondary);
     text->setObjectName(QStringLiteral("resetHint"));
     text->setWordWrap(true);
     column->addWidget(text);
@@ -198,14 +185,14 @@ void AccountDetailsDialog::editPassword()
     form->setContentsMargins(0, 0, 0, 0);
     form->setSpacing(0);
     const AppPalette &p = AppTheme::of(this);
-    auto *note = makeLabel(QStringLiteral("هذا بس يحدّث الرمز المعروض هنا — لو تريد تغيّر الرمز "
-                                          "الحقيقي، سويها أول من Firebase Console."),
-                           12.5, QFont::Normal, p.textSecondary);
+    auto *note = makeLabel(storedCodeEditNote(runningPasswordResetRoute()), 12.5, QFont::Normal,
+                           p.textSecondary);
+    note->setObjectName(QStringLiteral("storedCodeNote"));
     note->setWordWrap(true);
     form->addWidget(note);
     form->addSpacing(14);
-    auto *field = new AppDialogField(QStringLiteral("الرمز الجديد"), minSixCharsValidator,
-                                     {.obscure = true});
+    auto *field =
+        new AppDialogField(QStringLiteral("الرمز الجديد"), minSixCharsValidator, {.obscure = true});
     form->addWidget(field);
     auto *error = makeLabel(QString(), 13, QFont::Bold, p.danger);
     error->setWordWrap(true);
@@ -223,21 +210,21 @@ void AccountDetailsDialog::editPassword()
                          actions->setBusy(true);
                          error->hide();
                          const QString code = field->text();
-                         whenSettled(self->m_auth.updateStoredPassword(self->m_store.id, code),
-                                     content, [self, content, actions, error,
-                                               code](const Settled<void> &outcome) {
-                                         actions->setBusy(false);
-                                         if (outcome.error) {
-                                             error->setText(errorText(outcome.error));
-                                             error->show();
-                                             return;
-                                         }
-                                         closeDialog(content);
-                                         if (self) {
-                                             self->m_code.saved(code);
-                                             self->refreshCode();
-                                         }
-                                     });
+                         whenSettled(
+                             self->m_auth.updateStoredPassword(self->m_store.id, code), content,
+                             [self, content, actions, error, code](const Settled<void> &outcome) {
+                                 actions->setBusy(false);
+                                 if (outcome.error) {
+                                     error->setText(errorText(outcome.error));
+                                     error->show();
+                                     return;
+                                 }
+                                 closeDialog(content);
+                                 if (self) {
+                                     self->m_code.saved(code);
+                                     self->refreshCode();
+                                 }
+                             });
                      });
     (new AppDialogFrame(this, adminIcon(AdminIcon::key), QStringLiteral("تحديث الرمز المخزّن"),
                         content, 420))
@@ -248,15 +235,14 @@ void AccountDetailsDialog::refreshCode()
 {
     const AppPalette &p = AppTheme::of(this);
     m_codeValue->setText(m_code.valueText());
-    m_codeValue->setAccessibleName(m_code.kind() == StoredCodeRowState::Kind::shown
-                                       ? QString()
-                                       : m_code.valueText());
+    m_codeValue->setAccessibleName(
+        m_code.kind() == StoredCodeRowState::Kind::shown ? QString() : m_code.valueText());
     m_reveal->setVisible(m_code.hasRevealIcon());
     m_copy->setVisible(m_code.hasCopyIcon());
     m_edit->setVisible(m_code.hasEditIcon());
     const bool hidden = m_code.isHidden();
-    m_reveal->setIcon(shellIcon(hidden ? QStringLiteral("eye") : QStringLiteral("eye_off"),
-                                p.textSecondary, 18));
+    m_reveal->setIcon(
+        shellIcon(hidden ? QStringLiteral("eye") : QStringLiteral("eye_off"), p.textSecondary, 18));
     m_reveal->setToolTip(hidden ? QStringLiteral("إظهار الرمز") : QStringLiteral("إخفاء الرمز"));
 }
 

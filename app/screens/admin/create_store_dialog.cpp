@@ -81,8 +81,9 @@ QWidget *CreateStoreDialog::buildForm()
     auto *column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *intro = makeLabel(QStringLiteral("رقم الهاتف والرمز راح يستخدمهم الزبون للدخول إلى التطبيق"),
-                            13, QFont::Normal, p.textSecondary);
+    auto *intro =
+        makeLabel(QStringLiteral("رقم الهاتف والرمز راح يستخدمهم الزبون للدخول إلى التطبيق"), 13,
+                  QFont::Normal, p.textSecondary);
     intro->setWordWrap(true);
     column->addWidget(intro);
     column->addSpacing(16);
@@ -99,16 +100,16 @@ QWidget *CreateStoreDialog::buildForm()
     m_fields[email]->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     for (int i = storeName; i <= ownerPhone; ++i)
         column->addWidget(m_fields[i]);
-    auto *hint = makeLabel(
-        QStringLiteral("مو رقم الواتساب — رقم الواتساب يضيفه المدير لاحقاً من الإعدادات"), 12,
-        QFont::Normal, p.textSecondary);
+    auto *hint =
+        makeLabel(QStringLiteral("مو رقم الواتساب — رقم الواتساب يضيفه المدير لاحقاً من الإعدادات"),
+                  12, QFont::Normal, p.textSecondary);
     hint->setWordWrap(true);
     column->insertWidget(column->indexOf(m_fields[ownerPhone]) + 1, hint);
     column->addSpacing(10);
     auto *pair = new QHBoxLayout;
     pair->setSpacing(12);
-    pair->addWidget(m_fields[username], 1);
-    pair->addWidget(m_fields[password], 1);
+    pair->addWidget(m_fields[username], 1, Qt::AlignTop);
+    pair->addWidget(m_fields[password], 1, Qt::AlignTop);
     column->addLayout(pair);
 
     m_error = makeLabel(QString(), 13, QFont::Bold, p.danger);
@@ -157,8 +158,8 @@ QWidget *CreateStoreDialog::buildSuccess()
 
 void CreateStoreDialog::submit()
 {
-    if (!validateFields({m_fields[0], m_fields[1], m_fields[2], m_fields[3], m_fields[4],
-                         m_fields[5]}))
+    if (!validateFields(
+            {m_fields[0], m_fields[1], m_fields[2], m_fields[3], m_fields[4], m_fields[5]}))
         return;
     if (!m_state.begin())
         return;

@@ -4,6 +4,7 @@
 #include "app/theme/app_theme.h"
 #include "app/widgets/ui_font.h"
 
+#include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -32,9 +33,34 @@ void InventoryHeaderRow::showSort(std::optional<InventorySortField> field, bool 
     update();
 }
 
+void InventoryHeaderRow::alignColumnsWith(QWidget *rows)
+{
+    if (m_rows)
+        m_rows->removeEventFilter(this);
+    m_rows = rows;
+    if (m_rows)
+        m_rows->installEventFilter(this);
+    update();
+}
+
+bool InventoryHeaderRow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_rows && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        update();
+    return QWidget::eventFilter(watched, event);
+}
+
+QRect InventoryHeaderRow::columnsSpan() const
+{
+    if (!m_rows || m_rows->window() != window())
+        return rect();
+    const QPoint origin = mapFrom(window(), m_rows->mapTo(window(), QPoint(0, 0)));
+    return QRect(origin.x(), 0, m_rows->width(), height());
+}
+
 QRect InventoryHeaderRow::columnRect(InventorySortField field) const
 {
-    return InventoryRowDelegate::wideColumns(rect()).at(int(field));
+    return InventoryRowDelegate::wideColumns(columnsSpan()).at(int(field));
 }
 
 QString InventoryHeaderRow::columnText(InventorySortField field) const

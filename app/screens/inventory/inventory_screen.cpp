@@ -116,7 +116,7 @@ void InventoryScreen::buildControls()
     m_search->setPlaceholderText(QStringLiteral("دور على منتج..."));
     m_search->addAction(lineIcon(LineIcon::search, palette.textSecondary, 18),
                         QLineEdit::LeadingPosition);
-    m_search->setMaximumWidth(260);
+    m_search->setMaximumWidth(kSearchMaxWidth);
     m_search->setMinimumHeight(44);
     m_search->setFont(uiFont(m_search->font(), 14));
     m_search->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px "
@@ -136,6 +136,7 @@ void InventoryScreen::buildControls()
 
     m_header = new InventoryHeaderRow([this](InventorySortField f) { toggleSort(f); });
     m_table = new InventoryTableView;
+    m_header->alignColumnsWith(m_table->viewport());
     connect(m_table, &InventoryTableView::productActivated, this,
             [this](const Product &p) { showProductDetailsDialog(this, p); });
     connect(m_table, &InventoryTableView::menuRequested, this, &InventoryScreen::openMenu);
@@ -155,12 +156,11 @@ void InventoryScreen::buildControls()
     cardLayout->addWidget(m_header);
     cardLayout->addWidget(m_body, 1);
 
-    auto *page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(16);
+    m_page = new QVBoxLayout(this);
+    m_page->setSpacing(16);
     m_controls = new QBoxLayout(QBoxLayout::LeftToRight);
-    page->addLayout(m_controls);
-    page->addWidget(card, 1);
+    m_page->addLayout(m_controls);
+    m_page->addWidget(card, 1);
 }
 
 void InventoryScreen::applyLayout(bool compact)
@@ -176,8 +176,8 @@ void InventoryScreen::applyLayout(bool compact)
     }
     if (compact) {
         m_controls->setDirection(QBoxLayout::TopToBottom);
-        m_search->setMaximumWidth(QWIDGETSIZE_MAX);
-        m_controls->addWidget(m_search);
+        m_search->setMaximumWidth(kSearchMaxWidth);
+        m_controls->addWidget(m_search, 0, Qt::AlignAbsolute | Qt::AlignRight);
         auto *buttons = new QHBoxLayout;
         buttons->setSpacing(12);
         buttons->addWidget(m_logButton, 1);
@@ -185,13 +185,16 @@ void InventoryScreen::applyLayout(bool compact)
         m_controls->addLayout(buttons);
     } else {
         m_controls->setDirection(QBoxLayout::LeftToRight);
-        m_search->setMaximumWidth(260);
+        m_search->setMaximumWidth(kSearchMaxWidth);
         m_controls->addWidget(m_search, 1);
         m_controls->addStretch(1);
         m_controls->addWidget(m_logButton);
         m_controls->addWidget(m_addButton);
     }
     m_controls->setSpacing(12);
+    // Clear of the window's edges and of the sidebar.
+    const int margin = compact ? kCompactPageMargin : kPageMargin;
+    m_page->setContentsMargins(margin, margin, margin, margin);
     m_header->setVisible(!compact);
     m_table->setCompact(compact);
 }

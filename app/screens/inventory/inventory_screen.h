@@ -47,6 +47,10 @@ public:
     void toggleSort(InventorySortField field);
 
     static constexpr int kCompactWidth = 700;
+    static constexpr int kSearchMaxWidth = 260;
+    // The page's padding on every side, as the other sections have it.
+    static constexpr int kPageMargin = 26;
+    static constexpr int kCompactPageMargin = 16;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -71,6 +75,7 @@ private:
     QLineEdit *m_search = nullptr;
     QPushButton *m_logButton = nullptr;
     QPushButton *m_addButton = nullptr;
+    QBoxLayout *m_page = nullptr;
     QBoxLayout *m_controls = nullptr;
     InventoryHeaderRow *m_header = nullptr;
     QStackedWidget *m_body = nullptr;

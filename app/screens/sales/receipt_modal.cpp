@@ -5,6 +5,7 @@
 #include "app/theme/app_theme.h"
 #include "app/widgets/number_text.h"
 #include "app/widgets/pop_in.h"
+#include "app/widgets/thin_scroll_area.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -12,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace zelvanor::sales {
@@ -19,6 +21,8 @@ namespace zelvanor::sales {
 namespace {
 
 constexpr int kInset = 20;
+constexpr QMargins kCardMargins(22, 24, 22, 20);
+constexpr int kDoneGap = 16;
 
 QLabel *text(const QString &value, int pixels, bool bold, const QColor &colour)
 {
@@ -96,9 +100,20 @@ QWidget *ReceiptModal::buildCard(const Invoice &invoice)
     card->setStyleSheet(QStringLiteral("#receiptCard { background: %1; border: 1px solid %2;"
                                        " border-radius: 18px; }")
                             .arg(p.surface.name(), p.border.name(QColor::HexArgb)));
-    auto *column = new QVBoxLayout(card);
-    column->setContentsMargins(22, 24, 22, 20);
+    auto *outer = new QVBoxLayout(card);
+    outer->setContentsMargins(kCardMargins);
+    outer->setSpacing(kDoneGap);
+    // Everything above "تم" scrolls when a sale of many lines is taller than the window.
+    m_body = new QWidget;
+    m_body->setObjectName(QStringLiteral("receiptBody"));
+    m_body->setAutoFillBackground(false);
+    auto *column = new QVBoxLayout(m_body);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
+    m_scroll = new QScrollArea;
+    makeThinScrollArea(m_scroll, 6, 4);
+    m_scroll->setWidget(m_body);
+    outer->addWidget(m_scroll, 1);
     column->addWidget(new Badge(credit, p), 0, Qt::AlignHCenter);
     QLabel *title =
         text(credit ? QStringLiteral("تم تسجيل البيع") : QStringLiteral("تمت عملية البيع بنجاح"),
@@ -137,7 +152,6 @@ QWidget *ReceiptModal::buildCard(const Invoice &invoice)
         column->addLayout(row(QStringLiteral("أُضيف إلى دين الزبون"),
                               text(moneyText(invoice.debtAmount()), 15, true, p.danger), p.danger));
     }
-    column->addSpacing(6);
     m_done = new QPushButton(QStringLiteral("تم"));
     m_done->setCursor(Qt::PointingHandCursor);
     m_done->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
@@ -145,15 +159,18 @@ QWidget *ReceiptModal::buildCard(const Invoice &invoice)
                                          " font-size: 15px; font-weight: bold; }")
                               .arg(p.accent.name(), p.onAccent.name()));
     connect(m_done, &QPushButton::clicked, this, &ReceiptModal::closeRequested);
-    column->addWidget(m_done);
+    outer->addWidget(m_done);
     return card;
 }
 
 void ReceiptModal::placeCard()
 {
     const int width = std::min(kMaxCardWidth, std::max(0, this->width() - 2 * kInset));
-    const int height = std::min(m_card->layout()->totalHeightForWidth(width),
-                                std::max(0, this->height() - 2 * kInset));
+    // The whole card when it fits; else the window's height, the lines scrolling above "تم".
+    const int bodyWidth = width - kCardMargins.left() - kCardMargins.right();
+    const int natural = kCardMargins.top() + m_body->layout()->totalHeightForWidth(bodyWidth) +
+                        kDoneGap + m_done->sizeHint().height() + kCardMargins.bottom();
+    const int height = std::min(natural, std::max(0, this->height() - 2 * kInset));
     m_card->setGeometry((this->width() - width) / 2, (this->height() - height) / 2, width, height);
 }
 

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QPushButton;
+class QScrollArea;
 
 namespace zelvanor::sales {
 
@@ -21,6 +22,7 @@ public:
 
     QWidget *card() const { return m_card; }
     QPushButton *doneButton() const { return m_done; }
+    QScrollArea *scrollArea() const { return m_scroll; }
 
 signals:
     void closeRequested();
@@ -36,7 +38,9 @@ private:
     void placeCard();
 
     QWidget *m_card;
-    QPushButton *m_done; // set while the card is built
+    QPushButton *m_done;   // set while the card is built
+    QWidget *m_body;       // likewise: the lines and figures above "تم"
+    QScrollArea *m_scroll; // likewise
     bool m_popped = false;
 };
 

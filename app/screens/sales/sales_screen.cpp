@@ -64,9 +64,11 @@ SalesScreen::SalesScreen(const QString &storeId, const QString &sellerName,
 
 SalesScreen::~SalesScreen()
 {
-    // The sheet lives on the window, not under the screen.
+    // The sheet, and a receipt shown over it, live on the window, not under the screen.
     if (m_sheet)
         delete m_sheet.data();
+    if (m_receipt && m_receipt->parentWidget() != this)
+        delete m_receipt.data();
 }
 
 sales::CartSheet *SalesScreen::openSheet() const
@@ -95,14 +97,14 @@ void SalesScreen::applyLayout()
     // 20 px from the right and bottom edges.
     m_fab->setGeometry(width() - kFabMargin - fab.width(), height() - kFabMargin - fab.height(),
                        fab.width(), fab.height());
-    // Stacking, bottom to top: the layout, the button, the receipt, an open sheet.
+    // Stacking, bottom to top: the layout, the button, an open sheet, the receipt.
     m_fab->raise();
-    if (m_receipt) {
-        m_receipt->setGeometry(rect());
-        m_receipt->raise();
-    }
     if (m_sheet)
         m_sheet->raise();
+    if (m_receipt) {
+        m_receipt->setGeometry(m_receipt->parentWidget()->rect());
+        m_receipt->raise();
+    }
 }
 
 void SalesScreen::refreshSale()
@@ -111,10 +113,13 @@ void SalesScreen::refreshSale()
                    QStringLiteral(")"));
     const auto &invoice = m_state->lastInvoice();
     if (invoice && !m_receipt) {
-        m_receipt = new sales::ReceiptModal(*invoice, this);
+        // A sale made from the cart sheet shows its receipt over the sheet, which lies on the
+        // window: the cashier sees it at once, and the emptied sheet after "تم".
+        QWidget *host = m_sheet ? window() : this;
+        m_receipt = new sales::ReceiptModal(*invoice, host);
         connect(m_receipt, &sales::ReceiptModal::closeRequested, m_state,
                 &SalesScreenState::closeReceipt);
-        m_receipt->setGeometry(rect());
+        m_receipt->setGeometry(host->rect());
         m_receipt->show();
         m_receipt->raise();
     } else if (!invoice && m_receipt) {

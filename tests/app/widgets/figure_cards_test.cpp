@@ -1,8 +1,8 @@
 #include "app/theme/app_palette.h"
 #include "app/widgets/count_up.h"
-#include "app/widgets/motion_effect.h"
 #include "app/widgets/hover_pop.h"
 #include "app/widgets/kpi_card.h"
+#include "app/widgets/motion_effect.h"
 #include "app/widgets/number_text.h"
 #include "app/widgets/stat_card.h"
 #include "app/widgets/tap_scale.h"
@@ -27,9 +27,10 @@ TEST(TrendBadge, ShowsTheRoundedSizeOfTheChangeAndItsDirection)
         const char *text;
     };
     const QList<Case> cases = {
-        {0, true, "0%"},     {-12.5, false, "13%"}, {-0.4, false, "0%"},  {12.5, true, "13%"},
-        {7.49, true, "7%"},  {250, true, "250%"},   {-100, false, "100%"},
-        {std::numeric_limits<double>::quiet_NaN(), false, "0%"},
+        {0, true, "0%"},       {-12.5, false, "13%"},
+        {-0.4, false, "0%"},   {12.5, true, "13%"},
+        {7.49, true, "7%"},    {250, true, "250%"},
+        {-100, false, "100%"}, {std::numeric_limits<double>::quiet_NaN(), false, "0%"},
     };
     for (const Case &c : cases) {
         const TrendBadgeLook look = trendBadgeLook(c.pct);
@@ -45,7 +46,8 @@ TEST(CountUp, CountsToTheRoundedValueAndShowsLaterValuesAtOnce)
     EXPECT_EQ(CountUpAnimation::shownAt(-3, 0.5), -2) << "halves away from zero";
     EXPECT_EQ(CountUpAnimation::shownAt(1000, 0), 0);
 
-    CountUp count(250, [](qint64 n) { return formatThousands(n); }, QFont(), Qt::white);
+    CountUp count(
+        250, [](qint64 n) { return formatThousands(n); }, QFont(), Qt::white);
     EXPECT_FALSE(count.animation()->finished());
     EXPECT_LT(count.animation()->current(), 250);
     ASSERT_TRUE(QTest::qWaitFor([&] { return count.animation()->finished(); }, 3000));
@@ -158,4 +160,45 @@ TEST(KpiCard, ALockedCardIgnoresThePointerAndShowsItsVeil)
     const QPoint corner(30, card.height() - 12);
     EXPECT_EQ(plain.pixelColor(corner).rgb(), AppPalette::dark().surface.rgb());
     EXPECT_LT(veiled.pixelColor(corner).lightness(), plain.pixelColor(corner).lightness());
+}
+
+// The veil is what lies under it: a badge or a hint that changes changes the veil at once.
+TEST(KpiCard, ALockedCardsVeilFollowsItsBadgeAndHint)
+{
+    int taps = 0;
+    KpiCardOptions options = kpiOptions(&taps);
+    options.locked = true;
+    options.hint = QStringLiteral("أمس 100");
+    KpiCard card(options);
+    card.resize(240, card.sizeHint().height());
+    card.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card.countFinished(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !MotionEffect::of(&card)->isEnabled(); }, 3000));
+
+    // A card made with the new badge and hint from the start: what the veil must show.
+    const auto veilOf = [&](std::optional<double> pct, std::optional<QString> hint,
+                            std::optional<QColor> colour) {
+        KpiCardOptions fresh = options;
+        fresh.changePct = pct;
+        fresh.hint = hint;
+        fresh.hintColor = colour;
+        KpiCard expected(fresh);
+        expected.resize(card.size());
+        expected.show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return expected.countFinished(); }, 3000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return !MotionEffect::of(&expected)->isEnabled(); }, 3000));
+        return expected.grab().toImage();
+    };
+    const QImage before = card.grab().toImage();
+
+    card.setChangePct(-40);
+    const QImage withBadge = card.grab().toImage();
+    EXPECT_NE(withBadge, before) << "the badge did not reach the veil";
+    EXPECT_EQ(withBadge, veilOf(-40, QStringLiteral("أمس 100"), std::nullopt));
+
+    card.setHint(QStringLiteral("أمس 2000"), AppPalette::dark().danger);
+    const QImage withHint = card.grab().toImage();
+    EXPECT_NE(withHint, withBadge) << "a stale hint under the veil";
+    EXPECT_EQ(withHint, veilOf(-40, QStringLiteral("أمس 2000"), AppPalette::dark().danger));
 }

@@ -4,12 +4,14 @@
 #include "app/screens/admin/confirm_delete_account_dialog.h"
 #include "app/screens/admin/create_store_dialog.h"
 #include "app/screens/admin/employees_dialog.h"
+#include "app/screens/admin/password_reset_help.h"
 #include "app/screens/admin/store_row.h"
 #include "app/widgets/app_dialog_actions.h"
 #include "app/widgets/app_dialog_field.h"
 #include "app/widgets/app_toast.h"
 #include "tests/app/screens/admin/admin_console_fixture.h"
 
+#include <QApplication>
 #include <QChildEvent>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -95,6 +97,13 @@ TEST_F(AdminConsoleTest, CreatesAShopThatItsManagerSignsInto)
     EXPECT_EQ(dialog->field(CreateStoreDialog::password)->errorText(),
               QStringLiteral("6 أحرف على الأقل"));
     EXPECT_EQ(countOf("stores"), storesBefore);
+    // The user name beside the code that shows its message stays in line with it.
+    QApplication::processEvents();
+    const auto topOf = [&](int i) {
+        return dialog->field(i)->lineEdit()->mapTo(dialog, QPoint(0, 0)).y();
+    };
+    EXPECT_TRUE(dialog->field(CreateStoreDialog::username)->errorText().isEmpty());
+    EXPECT_EQ(topOf(CreateStoreDialog::username), topOf(CreateStoreDialog::password));
 
     // The phone's digits already have an account: the failure shows and the form keeps its texts.
     type(dialog->field(CreateStoreDialog::password)->lineEdit(), QStringLiteral("2"));
@@ -143,9 +152,9 @@ TEST_F(AdminConsoleTest, CreatesAShopThatItsManagerSignsInto)
     // Signing out leaves the administrator's session; the manager signs in with what he got.
     QTest::mouseClick(m_screen->signOutButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !signedInUid(); }, 5000));
-    EXPECT_EQ(failureOf(m_service->loginWithUsername(QStringLiteral("noor"),
-                                                      QStringLiteral("noor12"))),
-              "no failure");
+    EXPECT_EQ(
+        failureOf(m_service->loginWithUsername(QStringLiteral("noor"), QStringLiteral("noor12"))),
+        "no failure");
     EXPECT_EQ(signedInUid(), created.id);
 }
 
@@ -313,8 +322,7 @@ TEST_F(AdminConsoleTest, AShopWithoutAStoredCodeOffersOnlyEdit)
 
 TEST_F(AdminConsoleTest, DeletionNeedsTheExactPhoneShowsItsProgressAndEndsTheManagersSignIn)
 {
-    const QString shop = makeShop(QStringLiteral("محل النور"), "0770 123", "noor",
-                                  "noor-code");
+    const QString shop = makeShop(QStringLiteral("محل النور"), "0770 123", "noor", "noor-code");
     const QString other = makeShop(QStringLiteral("محل ثاني"), "0780 1", "other", "other-code");
     {
         const docdb::Database db = m_backend->db();
@@ -363,7 +371,7 @@ TEST_F(AdminConsoleTest, DeletionNeedsTheExactPhoneShowsItsProgressAndEndsTheMan
     QTest::mouseClick(m_screen->signOutButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !signedInUid(); }, 5000));
     EXPECT_EQ(failureOf(m_service->loginWithUsername(QStringLiteral("noor"),
-                                                      QStringLiteral("noor-code"))),
+                                                     QStringLiteral("noor-code"))),
               "اليوزر أو كلمة السر غير صحيحة");
     EXPECT_FALSE(signedInUid());
 }
@@ -424,22 +432,32 @@ TEST_F(AdminConsoleTest, EmployeesAndDetailsCloseFromTheIconInTheirTitleRow)
     }
 }
 
-// The hint's steps name Latin screens; they must still read from right to left.
-TEST_F(AdminConsoleTest, TheResetHintReadsItsStepsFromRightToLeft)
+// The hint names what the running backend offers: here the embedded one and its console tool.
+TEST_F(AdminConsoleTest, TheResetHintNamesTheRunningBackendsWay)
 {
     const QString shop = makeShop(QStringLiteral("محل"), "0770 5", "shop", "code1234");
     ASSERT_TRUE(waitForRow(shop));
-    StoreRow *row = rowOf(shop);
-    auto *details = openDetails(row);
+    auto *details = openDetails(rowOf(shop));
     ASSERT_NE(details, nullptr);
     auto *hint = details->findChild<QLabel *>(QStringLiteral("resetHint"));
     ASSERT_NE(hint, nullptr);
-    const QString text = hint->text();
+    EXPECT_EQ(hint->text(), passwordResetSteps(PasswordResetRoute::adminTool, "0770 5"));
+    EXPECT_TRUE(
+        hint->text().contains(QStringLiteral("zelvanor-admin reset-password --phone \"0770 5\"")));
+    EXPECT_FALSE(hint->text().contains(QStringLiteral("Firebase")));
+    EXPECT_FALSE(storedCodeEditNote(PasswordResetRoute::adminTool).contains("Firebase"));
+    EXPECT_TRUE(storedCodeEditNote(PasswordResetRoute::hostedConsole).contains("Firebase Console"));
+}
+
+// The hosted steps name Latin screens; they must still read from right to left.
+TEST(PasswordResetHelp, TheHostedStepsReadFromRightToLeft)
+{
+    const QString text = passwordResetSteps(PasswordResetRoute::hostedConsole, "0770");
     EXPECT_EQ(QString(text).remove(QChar(0x200F)),
               QStringLiteral("روح لـ Firebase Console ← Authentication ← دور بهذا البريد "
                              "بالضبط ← Reset password، وحط رمز جديد وعطيه للزبون."));
 
-    QTextLayout layout(text, hint->font());
+    QTextLayout layout(text, QFont());
     QTextOption option;
     option.setTextDirection(Qt::RightToLeft);
     layout.setTextOption(option);

@@ -7,8 +7,8 @@
 #include "app/screens/sales/customer_field.h"
 #include "app/screens/sales/out_of_stock_dialog.h"
 #include "app/screens/sales/receipt_modal.h"
-#include "app/screens/sales/sales_screen_state.h"
 #include "app/screens/sales/sales_screen.h"
+#include "app/screens/sales/sales_screen_state.h"
 #include "app/theme/app_theme.h"
 #include "app/widgets/app_dialog_actions.h"
 #include "app/widgets/app_dialog_field.h"
@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 using namespace zelvanor;
@@ -366,4 +368,104 @@ TEST_F(SalesScreenTest, ACreditReceiptShowsTheDebt)
     EXPECT_TRUE(texts.contains(QStringLiteral("3000 د.ع")));
     EXPECT_EQ(opener->opened.size(), 1);
     shoot(screen.get(), "receipt-credit");
+}
+
+TEST_F(SalesScreenTest, AFailedSaleSaysWhyInArabicAndKeepsTheCart)
+{
+    const QString router = addProduct(QStringLiteral("راوتر"), 2500, 3);
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gridShows(router); }));
+    tapTile(router);
+    CartPanel *panel = screen->sidePanel();
+    fillCustomer(panel, QStringLiteral("علي"), QStringLiteral("0770"));
+    // Someone removes the product from another till while it sits in this cart.
+    QCoro::waitFor(service.deleteProduct(router, QStringLiteral("راوتر")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !gridShows(router); }));
+
+    panel->checkoutButton()->click();
+    ASSERT_NE(shown<CheckoutOptionsDialog>(), nullptr);
+    shown<CheckoutOptionsDialog>()->saveButton()->click();
+    const QString expected =
+        QStringLiteral("تعذّر تسجيل البيع: منتج بالسلة ما عاد موجود، يمكن انحذف");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toasts().contains(expected); }))
+        << toasts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(screen->receipt(), nullptr);
+    EXPECT_EQ(screen->state().cart().size(), 1);
+    EXPECT_TRUE(panel->checkoutButton()->isEnabled());
+    EXPECT_EQ(documentsIn(QStringLiteral("invoices")), 0);
+}
+
+TEST_F(SalesScreenTest, EscapeClosesTheCartSheetOpenedFromItsButton)
+{
+    const QString router = addProduct(QStringLiteral("راوتر"), 2500, 3);
+    screen->resize(640, 720);
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gridShows(router); }));
+    tapTile(router);
+    QTest::mouseClick(screen->cartFab(), Qt::LeftButton);
+    ASSERT_NE(screen->openSheet(), nullptr);
+    // Wherever the focus went with the click, Escape reaches the sheet.
+    QWidget *focused = QApplication::focusWidget() ? QApplication::focusWidget() : screen.get();
+    QTest::keyClick(focused, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !screen->openSheet(); }));
+    EXPECT_EQ(screen->state().itemCount(), 1);
+}
+
+TEST_F(SalesScreenTest, AReceiptOfASaleFromTheSheetShowsOverTheSheet)
+{
+    CartSheet *sheet = openSheetWithARouter();
+    ASSERT_TRUE(sheet);
+    fillCustomer(sheet->panel(), QStringLiteral("علي"), QStringLiteral("0770"));
+    sheet->panel()->checkoutButton()->click();
+    ASSERT_NE(shown<CheckoutOptionsDialog>(), nullptr);
+    shown<CheckoutOptionsDialog>()->saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->receipt() != nullptr; }));
+    QApplication::processEvents();
+    ASSERT_EQ(screen->openSheet(), sheet) << "the sale does not close the sheet";
+    // What the cashier sees in the middle of the window is the receipt, not the emptied sheet.
+    QWidget *window = screen->window();
+    const QPoint middle = screen->receipt()->card()->geometry().center();
+    QWidget *onTop = window->childAt(screen->receipt()->mapTo(window, middle));
+    ASSERT_NE(onTop, nullptr);
+    EXPECT_TRUE(onTop == screen->receipt() || screen->receipt()->isAncestorOf(onTop));
+    screen->receipt()->doneButton()->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->receipt() == nullptr; }));
+    EXPECT_EQ(screen->openSheet(), sheet);
+}
+
+TEST_F(SalesScreenTest, AReceiptOfManyLinesScrollsAboveAFullSizedDoneButton)
+{
+    QStringList ids;
+    for (int i = 0; i < 30; ++i)
+        ids << addProduct(QStringLiteral("منتج %1").arg(i), 1000 + i, 5);
+    screen->resize(1000, 560);
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gridShows(ids.last()) && gridShows(ids.first()); }));
+    for (const QString &id : ids)
+        tapTile(id);
+    CartPanel *panel = screen->sidePanel();
+    fillCustomer(panel, QStringLiteral("علي"), QStringLiteral("0770"));
+    panel->receivedField()->selectAll();
+    typeText(panel->receivedField(), QStringLiteral("100000"));
+    panel->checkoutButton()->click();
+    ASSERT_NE(shown<CheckoutOptionsDialog>(), nullptr);
+    shown<CheckoutOptionsDialog>()->saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->receipt() != nullptr; }));
+    ReceiptModal *receipt = screen->receipt();
+    QTest::qWait(350); // the pop-in
+    const QRect card = receipt->card()->geometry();
+    EXPECT_LE(card.height(), receipt->height());
+    // "تم" keeps its height, inside the card; the lines scroll instead of squeezing.
+    QPushButton *done = receipt->doneButton();
+    EXPECT_GE(done->height(), done->sizeHint().height());
+    EXPECT_TRUE(receipt->card()->rect().contains(done->geometry()));
+    ASSERT_NE(receipt->scrollArea(), nullptr);
+    EXPECT_GT(receipt->scrollArea()->verticalScrollBar()->maximum(), 0);
+    for (QLabel *label : receipt->findChildren<QLabel *>()) {
+        if (label->text().startsWith(QStringLiteral("منتج "))) {
+            EXPECT_GE(label->height(), label->sizeHint().height()) << label->text().toStdString();
+        }
+    }
+    shoot(screen.get(), "receipt-many-lines");
 }
