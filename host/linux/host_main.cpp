@@ -3,6 +3,7 @@
 #include "engine/engine_project.h"
 #include "host/common/host_logic.h"
 #include "host/linux/host_window.h"
+#include "host/linux/termination_signals.h"
 
 #include "zelvanor/deployment_config.h"
 
@@ -33,6 +34,11 @@ int runHost(int argc, char **argv, const std::function<void(HostWindow &)> &onCr
     }
     if (onCreated)
         onCreated(window);
+    // A termination request closes the window as a click on its close button would.
+    TerminationSignals termination([&window] {
+        window.close();
+        QCoreApplication::quit();
+    });
     return application.exec() == 0 ? 0 : 1;
 }
 

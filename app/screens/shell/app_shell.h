@@ -2,9 +2,9 @@
 
 #include "app/models/app_user.h"
 #include "app/models/store.h"
-#include "app/screens/shell/section_factory.h"
 #include "app/screens/shell/app_shell_state.h"
 #include "app/screens/shell/focus_request.h"
+#include "app/screens/shell/section_factory.h"
 #include "engine/subscription.h"
 
 #include <QHash>
@@ -49,6 +49,7 @@ public:
     Sidebar *sidebar() const { return m_sidebar; }
     ShellDrawer *drawer() const { return m_drawer; }
     TopBar *topBar() const { return m_topBar; }
+    BackgroundGlow *glow() const { return m_glow; }
 
     QSize minimumSizeHint() const override;
 

@@ -3,8 +3,10 @@
 #include "app/theme/app_theme.h"
 #include "app/widgets/easing_curves.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRadialGradient>
+#include <QWindow>
 
 namespace zelvanor {
 
@@ -31,36 +33,79 @@ void paintGlow(QPainter &painter, const QRectF &box, qreal x, qreal y, qreal rad
 BackgroundGlow::BackgroundGlow(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_glow.setStartValue(0.0);
-    m_glow.setEndValue(1.0);
-    m_glow.setDuration(20000);
-    m_glow.setLoopCount(-1);
-    m_glow.setEasingCurve(forthAndBackCurve());
-    connect(&m_glow, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    m_step.setInterval(kStepMs);
+    m_step.setTimerType(Qt::CoarseTimer);
+    connect(&m_step, &QTimer::timeout, this, &BackgroundGlow::step);
+}
+
+qreal BackgroundGlow::phase() const
+{
+    static const QEasingCurve curve = forthAndBackCurve();
+    const qint64 ms = m_shownMs + (m_clock.isValid() ? m_clock.elapsed() : 0);
+    return curve.valueForProgress(qreal(ms % kCycleMs) / kCycleMs);
 }
 
 void BackgroundGlow::showEvent(QShowEvent *)
 {
-    if (m_glow.state() == QAbstractAnimation::Paused)
-        m_glow.resume();
-    else if (m_glow.state() == QAbstractAnimation::Stopped)
-        m_glow.start();
+    if (!m_clock.isValid())
+        m_clock.start();
+    m_step.start();
 }
 
 void BackgroundGlow::hideEvent(QHideEvent *)
 {
-    m_glow.pause();
+    m_step.stop();
+    if (m_clock.isValid()) {
+        m_shownMs += m_clock.elapsed();
+        m_clock.invalidate();
+    }
 }
 
-void BackgroundGlow::paintEvent(QPaintEvent *)
+void BackgroundGlow::resizeEvent(QResizeEvent *)
+{
+    m_picture = QImage(); // drawn again at the new size
+}
+
+bool BackgroundGlow::onScreen() const
+{
+    const QWindow *handle = window()->windowHandle();
+    return isVisible() && handle && handle->isExposed() &&
+           !(window()->windowState() & Qt::WindowMinimized);
+}
+
+void BackgroundGlow::step()
+{
+    if (!onScreen())
+        return; // a minimised or covered window shows nothing new
+    drawPicture();
+    update();
+}
+
+void BackgroundGlow::drawPicture()
 {
     const AppPalette &palette = AppTheme::of(this);
-    const qreal t = m_glow.currentValue().isValid() ? m_glow.currentValue().toDouble() : 0;
-    QPainter painter(this);
-    painter.fillRect(rect(), palette.background);
+    const qreal ratio = devicePixelRatioF();
+    const qreal t = phase();
+    if (m_picture.size() != size() * ratio)
+        m_picture = QImage(size() * ratio, QImage::Format_RGB32);
+    m_picture.setDevicePixelRatio(ratio);
+    QPainter painter(&m_picture);
     const QRectF box = rect();
+    painter.fillRect(box, palette.background);
     paintGlow(painter, box, -0.9 + 0.12 * t, -1 + 0.08 * t, 1.2 + 0.1 * t, palette.glowViolet);
     paintGlow(painter, box, 1 - 0.1 * t, -0.6 + 0.1 * t, 1.3 - 0.08 * t, palette.glowTeal);
+    ++m_pictures;
+}
+
+void BackgroundGlow::paintEvent(QPaintEvent *event)
+{
+    // A repaint for the content above (a hover, a caret) copies the step's picture.
+    if (m_picture.isNull())
+        drawPicture();
+    QPainter painter(this);
+    painter.drawImage(event->rect(), m_picture,
+                      QRectF(QPointF(event->rect().topLeft()) * devicePixelRatioF(),
+                             QSizeF(event->rect().size()) * devicePixelRatioF()));
 }
 
 } // namespace zelvanor

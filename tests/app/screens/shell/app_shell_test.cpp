@@ -1,4 +1,5 @@
 #include "app/screens/shell/app_shell.h"
+#include "app/screens/shell/background_glow.h"
 #include "app/screens/shell/section_key.h"
 #include "app/screens/shell/shell_drawer.h"
 #include "app/screens/shell/sidebar.h"
@@ -7,6 +8,7 @@
 #include "tests/app/screens/shell/shell_backend.h"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -56,9 +58,15 @@ TEST_P(AppShellRoleTest, PrebuildsEveryPageOneAtATimeInKeyOrder)
 {
     AppShell shell(shopUser(GetParam()), shop());
     QStringList order;
-    QObject::connect(&shell, &AppShell::sectionBuilt, [&](const QString &key) { order << key; });
+    QList<qint64> builtAt; // ms since the shell was first shown
+    QElapsedTimer clock;
+    QObject::connect(&shell, &AppShell::sectionBuilt, [&](const QString &key) {
+        order << key;
+        builtAt << clock.elapsed();
+    });
     EXPECT_EQ(shell.state().builtOrder(), QList<QString>{SectionKey::dashboard});
     shell.resize(1000, 700);
+    clock.start();
     shell.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell));
     QCoreApplication::processEvents();
@@ -66,6 +74,13 @@ TEST_P(AppShellRoleTest, PrebuildsEveryPageOneAtATimeInKeyOrder)
     EXPECT_EQ(order, QStringList{SectionKey::sales});
     ASSERT_TRUE(QTest::qWaitFor([&] { return order.size() == 10; }, 8000));
     EXPECT_EQ(QStringList(shell.state().builtOrder()), QStringList(SectionKey::all()));
+    // The shell's own timer spaces the steps: never two sections within 350 ms of each
+    // other, so "messages" comes 2450 ms and "sales_history" 3150 ms or more after "sales".
+    // (Only the lower bound holds on a loaded machine; a timer never fires early.)
+    for (int i = 1; i < builtAt.size(); ++i)
+        EXPECT_GE(builtAt[i] - builtAt[i - 1], 349) << order[i].toStdString();
+    EXPECT_GE(builtAt[order.indexOf(SectionKey::messages)] - builtAt[0], 2450 - 1);
+    EXPECT_GE(builtAt.last() - builtAt[0], 3150 - 1);
     // Sections without a screen yet show an empty area in their slot.
     EXPECT_EQ(shell.screenFor(SectionKey::messages), nullptr);
     EXPECT_EQ(shell.currentPage()->objectName(), QStringLiteral("section_dashboard"));
@@ -95,7 +110,8 @@ TEST_F(AppShellTest, ASectionOpenedBeforeItsTurnIsNotBuiltTwice)
 TEST_F(AppShellTest, EmployeeCanStillReachManagementSectionsThroughNavigation)
 {
     AppShell shell(shopUser(AppRole::employee), shop());
-    for (const QString &key : {SectionKey::reports, SectionKey::expenses, SectionKey::salesHistory}) {
+    for (const QString &key :
+         {SectionKey::reports, SectionKey::expenses, SectionKey::salesHistory}) {
         shell.onNavigate()(key, std::nullopt);
         EXPECT_EQ(shell.state().current(), key);
         EXPECT_EQ(shell.currentPage()->objectName(), QStringLiteral("section_") + key);
@@ -178,7 +194,8 @@ TEST_F(AppShellTest, CompactMenuOpensTheDrawerAndAChoiceClosesIt)
     EXPECT_EQ(inDrawer->width(), Sidebar::kExpandedWidth);
     // Let the drawer slide in, then choose the inventory in it.
     ASSERT_TRUE(QTest::qWaitFor([&] { return inDrawer->x() == shell.width() - 224; }, 3000));
-    QTest::mouseClick(inDrawer, Qt::LeftButton, {}, inDrawer->entryRect(SectionKey::inventory).center());
+    QTest::mouseClick(inDrawer, Qt::LeftButton, {},
+                      inDrawer->entryRect(SectionKey::inventory).center());
     EXPECT_EQ(shell.state().current(), SectionKey::inventory);
     EXPECT_FALSE(shell.drawer()->isOpen());
 }
@@ -219,7 +236,8 @@ TEST_F(AppShellTest, WideMenuCollapsesTheSidebarAndTheDrawerStaysExpanded)
     auto *menu = shell.topBar()->findChild<QAbstractButton *>(QStringLiteral("menuButton"));
     menu->click();
     EXPECT_TRUE(shell.state().collapsed());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shell.sidebar()->width() == Sidebar::kCollapsedWidth; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return shell.sidebar()->width() == Sidebar::kCollapsedWidth; }, 3000));
     shell.resize(600, 700);
     menu->click();
     EXPECT_TRUE(shell.drawer()->isOpen());
@@ -239,7 +257,8 @@ TEST_F(AppShellTest, SidebarClickNavigatesAndMovesTheBar)
     QTest::mouseClick(sidebar, Qt::LeftButton, {}, sidebar->entryRect(SectionKey::backup).center());
     EXPECT_EQ(shell.state().current(), SectionKey::backup);
     EXPECT_EQ(sidebar->selectionBarRect(), sidebar->entryRect(SectionKey::backup));
-    QTest::mouseClick(sidebar, Qt::LeftButton, {}, sidebar->entryRect(SectionKey::settings).center());
+    QTest::mouseClick(sidebar, Qt::LeftButton, {},
+                      sidebar->entryRect(SectionKey::settings).center());
     EXPECT_EQ(shell.state().current(), SectionKey::settings);
     EXPECT_FALSE(sidebar->selectionBarRect());
     EXPECT_TRUE(sidebar->settingsTinted());
@@ -300,6 +319,40 @@ TEST_F(AppShellTest, TopBarInitial)
 {
     EXPECT_EQ(TopBar::initialOf(QStringLiteral("علي")), QStringLiteral("ع"));
     EXPECT_EQ(TopBar::initialOf(QString()), QStringLiteral("؟"));
+}
+
+} // namespace
+} // namespace zelvanor::testing
+
+namespace zelvanor::testing {
+namespace {
+
+// The glow moves, one new picture a step and never faster; a hidden shell draws none.
+TEST_F(AppShellTest, TheGlowMovesAStepASecondAndRestsWhileHidden)
+{
+    AppShell shell(shopUser(AppRole::manager), shop(), nullptr, probes());
+    shell.resize(1000, 700);
+    shell.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell));
+    BackgroundGlow *glow = shell.glow();
+    // The first frame draws the first picture; the steps follow.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return glow->picturesDrawn() >= 1; }, 5000));
+    QElapsedTimer clock;
+    clock.start();
+    const int first = glow->picturesDrawn();
+    const qreal startPhase = glow->phase();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return glow->picturesDrawn() >= first + 2; }, 8000));
+    // Two steps cannot come sooner than two step intervals (a timer never fires early).
+    EXPECT_GE(clock.elapsed(), 2 * BackgroundGlow::kStepMs - 50);
+    EXPECT_NE(glow->phase(), startPhase) << "the glow stands still";
+
+    shell.hide();
+    const int hidden = glow->picturesDrawn();
+    QTest::qWait(2 * BackgroundGlow::kStepMs + 300);
+    EXPECT_EQ(glow->picturesDrawn(), hidden);
+    const qreal restPhase = glow->phase();
+    QTest::qWait(200);
+    EXPECT_EQ(glow->phase(), restPhase) << "time runs on while hidden";
 }
 
 } // namespace
