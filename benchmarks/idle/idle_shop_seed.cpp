@@ -66,6 +66,8 @@ QCoro::Task<QString> seedShop(backend::BackendApp &app)
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
+    // The remembered sign-in is kept under the program's name: zelvanor's.
+    QCoreApplication::setApplicationName(QStringLiteral("zelvanor"));
     const QString dataDir = qEnvironmentVariable("ZELVANOR_DATA_DIR");
     if (dataDir.isEmpty()) {
         std::fprintf(stderr, "idle_shop_seed: set ZELVANOR_DATA_DIR\n");
