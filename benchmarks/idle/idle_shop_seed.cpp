@@ -1,5 +1,6 @@
 // Fills ZELVANOR_DATA_DIR with a shop and its manager, signed in, so that zelvanor started on
-// that folder opens the shell straight away; with --big the shop also holds a big shop's records.
+// that folder opens the shell straight away. (--big, the big shop's records, is refused until the
+// shared big-shop fill exists.)
 #include "app/app_services.h"
 #include "app/models/app_user.h"
 #include "app/models/product.h"
@@ -68,6 +69,11 @@ int main(int argc, char **argv)
     QCoreApplication application(argc, argv);
     // The remembered sign-in is kept under the program's name: zelvanor's.
     QCoreApplication::setApplicationName(QStringLiteral("zelvanor"));
+    if (QCoreApplication::arguments().contains(QStringLiteral("--big"))) {
+        // The big shop's records come from the shared benchmark fill, not yet in this tree.
+        std::fprintf(stderr, "idle_shop_seed: --big needs the shared big-shop fill\n");
+        return 2;
+    }
     const QString dataDir = qEnvironmentVariable("ZELVANOR_DATA_DIR");
     if (dataDir.isEmpty()) {
         std::fprintf(stderr, "idle_shop_seed: set ZELVANOR_DATA_DIR\n");
