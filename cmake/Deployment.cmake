@@ -17,3 +17,8 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/deployment_config.h.in
                ${CMAKE_BINARY_DIR}/generated/zelvanor/deployment_config.h @ONLY)
 add_library(zelvanor_deployment INTERFACE)
 target_include_directories(zelvanor_deployment INTERFACE ${CMAKE_BINARY_DIR}/generated)
+
+# The publisher texts of the Windows program's version resource (plain text, no quotes).
+set(ZELVANOR_COMPANY_NAME "Zelvanor" CACHE STRING "Company name in the host's version resource")
+set(ZELVANOR_LEGAL_COPYRIGHT "Copyright (C) Zelvanor" CACHE STRING
+    "Legal notice in the host's version resource")

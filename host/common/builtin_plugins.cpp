@@ -1,6 +1,7 @@
 #include "host/common/builtin_plugins.h"
 
 #include "engine/engine.h"
+#include "host/common/host_logic.h"
 #include "plugins/backend_core/backend.h"
 #include "plugins/backend_core/backend_core_plugin.h"
 #include "plugins/document_db/database_factory.h"
@@ -26,6 +27,16 @@ constexpr BuiltInPlugin kPlugins[] = {
     {backend::kPluginName, backend::registerBackendCorePlugin},
     {urlopener::kPluginName, urlopener::registerUrlOpenerPlugin},
 };
+
+constexpr bool followsTheSharedOrder()
+{
+    for (std::size_t i = 0; i < kBuiltInPluginOrder.size(); ++i) {
+        if (kBuiltInPluginOrder[i] != std::string_view(kPlugins[i].name))
+            return false;
+    }
+    return std::size(kPlugins) == kBuiltInPluginOrder.size();
+}
+static_assert(followsTheSharedOrder(), "the Linux host registers in the order both hosts share");
 
 } // namespace
 

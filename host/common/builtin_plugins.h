@@ -8,7 +8,7 @@ class Engine;
 
 namespace zelvanor::host {
 
-// The plug-ins' fixed names in registration order: the backend core builds on the first two.
+// The plug-ins' fixed names in registration order (kBuiltInPluginOrder).
 QStringList builtInPluginOrder();
 
 void registerBuiltInPlugins(engine::Engine &engine);

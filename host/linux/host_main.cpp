@@ -15,16 +15,17 @@ namespace zelvanor::host {
 
 int runHost(int argc, char **argv, const std::function<void(HostWindow &)> &onCreated)
 {
-    QList<QByteArray> rawArguments;
-    for (int i = 0; i < argc; ++i)
-        rawArguments.append(QByteArray(argv[i]));
+    // Taken before QApplication, which removes the arguments it understands.
+    const auto arguments = forwardedArguments(
+        argc, argv, [](const char *argument) { return utf8ArgumentToText(argument); });
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zelvanor"));
     QApplication::setApplicationVersion(QString::fromLatin1(deployment::kVersionText));
 
     auto project = engine::EngineProject::forDataFolder();
-    project.arguments = forwardedArguments(rawArguments);
+    for (const std::string &argument : arguments)
+        project.arguments.append(QString::fromStdString(argument));
 
     QString error;
     HostWindow window(project);

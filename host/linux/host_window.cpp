@@ -28,12 +28,13 @@ bool HostWindow::create(QString *error)
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     const WindowGeometry geometry =
-        scaleWindowGeometry(origin, QSize(kWindowWidth, kWindowHeight),
+        scaleWindowGeometry({kWindowX, kWindowY}, {kWindowWidth, kWindowHeight},
                             engine::ViewController::dpiForScreen(screen));
-    setGeometry(QRect(geometry.origin, geometry.size));
+    setGeometry(
+        QRect(geometry.origin.x, geometry.origin.y, geometry.size.width, geometry.size.height));
 
-    m_controller = std::make_unique<engine::ViewController>(geometry.size.width(),
-                                                            geometry.size.height(), m_project);
+    m_controller = std::make_unique<engine::ViewController>(geometry.size.width,
+                                                            geometry.size.height, m_project);
     if (!m_controller->engine() || !m_controller->view()) {
         *error = QStringLiteral("cannot create the engine's view");
         return false;
