@@ -1,11 +1,8 @@
-// StoreDataService on a shop with 100,000 invoices, 2,000 products and 5,000 customers: a sale
+// StoreDataService on the big shop (benchmarks/support/big_shop.h): a sale
 // end to end through the service against the same batch written straight through the database
 // API, and the time from a sale until watchInvoices has delivered the list that holds it.
-#include "app/app_services.h"
 #include "app/services/store_data_service.h"
-#include "engine/engine.h"
-#include "host/common/builtin_plugins.h"
-#include "plugins/backend_core/backend.h"
+#include "benchmarks/support/big_shop.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -24,112 +21,46 @@ using docdb::Value;
 
 namespace {
 
-constexpr int kInvoices = 100000;
-constexpr int kProducts = 2000;
-constexpr int kCustomers = 5000;
-const QString kStoreId = QStringLiteral("shop");
+using bench::BigShop;
+using bench::BigShopSizes;
+
+const BigShopSizes kSizes = BigShop::plannedSizes();
+const int kInvoices = kSizes.invoices;
 const QString kShop = QStringLiteral("stores/shop");
-
-QString productId(int n)
-{
-    return QStringLiteral("product%1").arg(n, 4, 10, QLatin1Char('0'));
-}
-QString customerPhone(int n)
-{
-    return QStringLiteral("0770%1").arg(n, 7, 10, QLatin1Char('0'));
-}
-
-QList<InvoiceItem> saleLines(qint64 n)
-{
-    QList<InvoiceItem> lines;
-    for (int i = 0; i < 3; ++i) {
-        const int p = int((n * 7 + i * 13) % kProducts);
-        lines.append({productId(p), QStringLiteral("منتج رقم %1").arg(p), 2500, 1800, 1 + i});
-    }
-    return lines;
-}
 
 Invoice storedInvoice(qint64 n)
 {
-    Invoice invoice;
-    invoice.items = saleLines(n);
-    invoice.total = 15000;
-    // One sale in five on credit, with its customer; the point of sale stores the empty texts
-    // of the others.
-    const bool credit = n % 5 == 0;
-    invoice.paidAmount = credit ? 5000 : 15000;
-    invoice.customerName = credit ? QStringLiteral("زبون %1").arg(n % kCustomers) : QString();
-    invoice.customerPhone = credit ? customerPhone(int(n % kCustomers)) : QString();
-    invoice.soldByName = QStringLiteral("الموظف");
-    return invoice;
+    return BigShop::invoice(n, kSizes);
 }
 
-// The real plug-ins on one temporary folder, filled once for the whole run.
-struct BigShop
+// The big shop with a service of its own and the number of the next sale.
+struct ServiceShop
 {
-    BigShop() : engine(engine::EngineProject::forDataFolder())
+    static ServiceShop &instance()
     {
-        host::registerBuiltInPlugins(engine);
-        backend = engine.serviceAs<backend::Backend>(QString::fromLatin1(backend::kPluginName));
-        backend::BackendOptions options;
-        options.dataDir = dir.path();
-        backend->initializeDefaultApp(options);
-        AppServices::install(backend, nullptr);
-        db = backend->defaultApp()->database();
-        fill();
-    }
-    ~BigShop() { AppServices::reset(); }
-
-    void commitAll(docdb::WriteBatch &batch) { QCoro::waitFor(batch.commit()); }
-
-    void fill()
-    {
-        docdb::WriteBatch batch = db.batch();
-        for (int p = 0; p < kProducts; ++p) {
-            const Product product{
-                {},          QStringLiteral("منتج رقم %1").arg(p), "مواد", 2500, 1800, 1000000, 3,
-                std::nullopt};
-            batch.set(db.document(kShop + "/products/" + productId(p)), product.toDoc());
-        }
-        for (int c = 0; c < kCustomers; ++c) {
-            const Customer customer{{}, QStringLiteral("زبون %1").arg(c), customerPhone(c), 0, 0};
-            batch.set(db.document(kShop + "/customers/c" + QString::number(c)), customer.toDoc());
-        }
-        commitAll(batch);
-        for (int start = 0; start < kInvoices; start += 1000) {
-            docdb::WriteBatch invoices = db.batch();
-            for (int n = start; n < start + 1000; ++n)
-                invoices.set(db.document(kShop + "/invoices/i" + QString::number(n)),
-                             storedInvoice(n).toDoc());
-            commitAll(invoices);
-        }
-    }
-
-    static BigShop &instance()
-    {
-        static BigShop shop;
+        static ServiceShop shop;
         return shop;
     }
 
-    QTemporaryDir dir;
-    engine::Engine engine;
-    std::shared_ptr<backend::Backend> backend;
-    docdb::Database db;
-    StoreDataService service{kStoreId};
-    qint64 next = kInvoices;
+    BigShop &big = BigShop::instance();
+    docdb::Database &db = big.db();
+    const QString shopPath = big.storePath();
+    StoreDataService service{big.storeId()};
+    qint64 next = big.sizes().invoices;
 };
 
-QCoro::Task<void> sale(BigShop &shop, bool credit)
+QCoro::Task<void> sale(ServiceShop &shop, bool credit)
 {
     const qint64 n = shop.next++;
-    return shop.service.checkout(saleLines(n), 15000, credit ? 5000 : 15000, PaymentMethod::cash,
-                                 QStringLiteral("زبون"), customerPhone(int(n % kCustomers)),
+    return shop.service.checkout(shop.big.saleLines(n), 15000, credit ? 5000 : 15000,
+                                 PaymentMethod::cash, QStringLiteral("زبون"),
+                                 BigShop::customerPhone(int(n % shop.big.sizes().debtors)),
                                  QStringLiteral("الموظف"));
 }
 
 void BM_CheckoutPaidInFull(benchmark::State &state)
 {
-    BigShop &shop = BigShop::instance();
+    ServiceShop &shop = ServiceShop::instance();
     for (auto _ : state)
         QCoro::waitFor(sale(shop, false));
 }
@@ -138,7 +69,7 @@ BENCHMARK(BM_CheckoutPaidInFull)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The customer found by phone before the commit, then his debt in the batch.
 void BM_CheckoutOnCreditKnownCustomer(benchmark::State &state)
 {
-    BigShop &shop = BigShop::instance();
+    ServiceShop &shop = ServiceShop::instance();
     for (auto _ : state)
         QCoro::waitFor(sale(shop, true));
 }
@@ -148,18 +79,19 @@ BENCHMARK(BM_CheckoutOnCreditKnownCustomer)->Unit(benchmark::kMillisecond)->UseR
 // the service is held to.
 void BM_SaleBatchThroughTheDatabase(benchmark::State &state)
 {
-    BigShop &shop = BigShop::instance();
+    ServiceShop &shop = ServiceShop::instance();
     for (auto _ : state) {
         const qint64 n = shop.next++;
         docdb::WriteBatch batch = shop.db.batch();
-        Invoice invoice = storedInvoice(n);
+        Invoice invoice = shop.big.invoice(n);
         invoice.paidAmount = 5000;
-        batch.set(shop.db.document(kShop + "/invoices/b" + QString::number(n)), invoice.toDoc());
+        batch.set(shop.db.document(shop.shopPath + "/invoices/b" + QString::number(n)), invoice.toDoc());
         for (const InvoiceItem &item : std::as_const(invoice.items))
-            batch.update(shop.db.document(kShop + "/products/" + item.productId),
+            batch.update(shop.db.document(shop.shopPath + "/products/" + item.productId),
                          {{"quantity", Value::increment(-item.qty)}});
         batch.update(
-            shop.db.document(kShop + "/customers/c" + QString::number(n % kCustomers)),
+            shop.db.document(shop.shopPath + "/customers/c" +
+                            QString::number(n % shop.big.sizes().debtors)),
             {{"debt", Value::increment(10000.0)}, {"ordersCount", Value::increment(qint64(1))}});
         QCoro::waitFor(batch.commit());
     }
@@ -169,11 +101,11 @@ BENCHMARK(BM_SaleBatchThroughTheDatabase)->Unit(benchmark::kMillisecond)->UseRea
 // Each sale timed from the checkout call until `watch`'s listener has reported a list one
 // longer; `watch` subscribes, handing each list's size to the given reporter.
 using SizeReporter = std::function<void(qsizetype)>;
-using Watch = std::function<Subscription(BigShop &, SizeReporter)>;
+using Watch = std::function<Subscription(ServiceShop &, SizeReporter)>;
 
 void timeSalesUntilListed(benchmark::State &state, const Watch &watch)
 {
-    BigShop &shop = BigShop::instance();
+    ServiceShop &shop = ServiceShop::instance();
     qsizetype size = -1;
     std::chrono::steady_clock::time_point delivered;
     Subscription sub = watch(shop, [&](qsizetype listed) {
@@ -201,7 +133,7 @@ void timeSalesUntilListed(benchmark::State &state, const Watch &watch)
 void checkoutUntilNewInvoiceList(benchmark::State &state, bool held)
 {
     QList<Invoice> screenList;
-    timeSalesUntilListed(state, [&screenList, held](BigShop &shop, SizeReporter report) {
+    timeSalesUntilListed(state, [&screenList, held](ServiceShop &shop, SizeReporter report) {
         return shop.service.watchInvoices([&screenList, held, report](const QList<Invoice> &list) {
             if (held)
                 screenList = list;
@@ -228,8 +160,8 @@ BENCHMARK(BM_CheckoutUntilNewInvoiceListHeldByAScreen)
 // whole collection) has its snapshot, nothing decoded.
 void BM_CheckoutUntilEngineSnapshot(benchmark::State &state)
 {
-    timeSalesUntilListed(state, [](BigShop &shop, SizeReporter report) {
-        return shop.db.collection(kShop + "/invoices")
+    timeSalesUntilListed(state, [](ServiceShop &shop, SizeReporter report) {
+        return shop.db.collection(shop.shopPath + "/invoices")
             .watch([report](const docdb::QuerySnapshot &snapshot) { report(snapshot.size()); });
     });
 }
@@ -238,7 +170,7 @@ BENCHMARK(BM_CheckoutUntilEngineSnapshot)->Unit(benchmark::kMillisecond)->UseMan
 // The first list: every invoice decoded and ordered once.
 void BM_FirstInvoiceList(benchmark::State &state)
 {
-    BigShop &shop = BigShop::instance();
+    ServiceShop &shop = ServiceShop::instance();
     QEventLoop loop;
     for (auto _ : state) {
         qsizetype size = -1;
