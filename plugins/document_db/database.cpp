@@ -1,5 +1,7 @@
 #include "plugins/document_db/database.h"
 
+#include "plugins/document_db/well_formed_text.h"
+
 namespace zelvanor::docdb {
 
 namespace {
@@ -9,9 +11,28 @@ Path requireKind(Path path, bool document)
     if (document ? !path.isDocument() : !path.isCollection())
         throw DbError(ErrorCode::InvalidArgument,
                       QStringLiteral("\"%1\" is not a %2 path")
-                          .arg(path.toString(),
-                               document ? QStringLiteral("document") : QStringLiteral("collection")));
+                          .arg(path.toString(), document ? QStringLiteral("document")
+                                                         : QStringLiteral("collection")));
     return path;
+}
+
+// The checks run inside the coroutine, so a refusal reaches the awaiting caller like any failure.
+QCoro::Task<void> commitChecked(std::shared_ptr<DatabaseEngine> engine, QList<Write> writes)
+{
+    requireWellFormedTexts(writes);
+    co_await engine->commit(std::move(writes));
+}
+
+QCoro::Task<QuerySnapshot> queryChecked(std::shared_ptr<DatabaseEngine> engine, QuerySpec query)
+{
+    requireWellFormedTexts(query);
+    co_return co_await engine->runQuery(std::move(query));
+}
+
+QCoro::Task<qint64> countChecked(std::shared_ptr<DatabaseEngine> engine, QuerySpec query)
+{
+    requireWellFormedTexts(query);
+    co_return co_await engine->runCount(std::move(query));
 }
 
 } // namespace
@@ -54,12 +75,12 @@ Query Query::limit(qint64 count) const
 
 QCoro::Task<QuerySnapshot> Query::get() const
 {
-    return m_db.engine().runQuery(m_spec);
+    return queryChecked(m_db.enginePointer(), m_spec);
 }
 
 QCoro::Task<qint64> Query::count() const
 {
-    return m_db.engine().runCount(m_spec);
+    return countChecked(m_db.enginePointer(), m_spec);
 }
 
 Subscription Query::watch(QueryListener onNext, ErrorListener onError) const
@@ -111,17 +132,19 @@ QCoro::Task<DocumentSnapshot> DocumentReference::get() const
 
 QCoro::Task<void> DocumentReference::set(Map data, bool merge) const
 {
-    return m_db.engine().commit({Write{Write::Type::Set, m_path, std::move(data), merge}});
+    return commitChecked(m_db.enginePointer(),
+                         {Write{Write::Type::Set, m_path, std::move(data), merge}});
 }
 
 QCoro::Task<void> DocumentReference::update(Map fields) const
 {
-    return m_db.engine().commit({Write{Write::Type::Update, m_path, std::move(fields), false}});
+    return commitChecked(m_db.enginePointer(),
+                         {Write{Write::Type::Update, m_path, std::move(fields), false}});
 }
 
 QCoro::Task<void> DocumentReference::remove() const
 {
-    return m_db.engine().commit({Write{Write::Type::Delete, m_path, {}, false}});
+    return commitChecked(m_db.enginePointer(), {Write{Write::Type::Delete, m_path, {}, false}});
 }
 
 Subscription DocumentReference::watch(DocumentListener onNext, ErrorListener onError) const
@@ -149,7 +172,7 @@ WriteBatch &WriteBatch::remove(const DocumentReference &document)
 
 QCoro::Task<void> WriteBatch::commit()
 {
-    return m_db.engine().commit(std::exchange(m_writes, {}));
+    return commitChecked(m_db.enginePointer(), std::exchange(m_writes, {}));
 }
 
 } // namespace zelvanor::docdb

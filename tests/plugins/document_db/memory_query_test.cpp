@@ -66,7 +66,8 @@ TEST_F(MemoryQueryTest, TheNextQuerySeesEveryFinishedCommitAtOnce)
 {
     const QString customers = QStringLiteral("shops/s/customers");
     Database here(std::make_shared<SqliteEngine>(file()));
-    Database other(std::make_shared<SqliteEngine>(file())); // another connection, as another process
+    Database other(
+        std::make_shared<SqliteEngine>(file())); // another connection, as another process
     addCustomers(here, customers, 20);
     ASSERT_EQ(byPhone(here, customers, "p1"), QStringList{"c1"}); // the collection is now kept
     auto doc = [&](Database &db, const char *id) { return db.document(customers + "/" + id); };
@@ -77,9 +78,15 @@ TEST_F(MemoryQueryTest, TheNextQuerySeesEveryFinishedCommitAtOnce)
         QList<std::pair<QString, QStringList>> found; // phone, customers found by it
     };
     const QList<Case> cases = {
-        {"added elsewhere", [&] { run(doc(other, "n1").set({{"phone", "new"}})); },
+        {"added elsewhere",
+         [&] {
+             run(doc(other, "n1").set({{"phone", "new"}}));
+         },
          {{"new", {"n1"}}}},
-        {"changed elsewhere", [&] { run(doc(other, "c3").update({{"phone", "moved"}})); },
+        {"changed elsewhere",
+         [&] {
+             run(doc(other, "c3").update({{"phone", "moved"}}));
+         },
          {{"moved", {"c3"}}, {"p3", {}}}},
         {"deleted elsewhere", [&] { run(doc(other, "c4").remove()); }, {{"p4", {}}}},
         {"incremented elsewhere, then here",
@@ -88,20 +95,32 @@ TEST_F(MemoryQueryTest, TheNextQuerySeesEveryFinishedCommitAtOnce)
              run(doc(here, "c9").update({{"debt", Value::increment(3.0)}, {"phone", "both"}}));
          },
          {{"both", {"c9"}}, {"p9", {}}}},
-        {"added here", [&] { run(doc(here, "n2").set({{"phone", "own"}})); }, {{"own", {"n2"}}}},
-        {"changed here", [&] { run(doc(here, "c5").update({{"phone", "mine"}})); },
+        {"added here",
+         [&] {
+             run(doc(here, "n2").set({{"phone", "own"}}));
+         },
+         {{"own", {"n2"}}}},
+        {"changed here",
+         [&] {
+             run(doc(here, "c5").update({{"phone", "mine"}}));
+         },
          {{"mine", {"c5"}}, {"p5", {}}}},
         {"deleted here", [&] { run(doc(here, "c6").remove()); }, {{"p6", {}}}},
-        {"the same phone twice", [&] { run(doc(other, "c7").update({{"phone", "p8"}})); },
+        {"the same phone twice",
+         [&] {
+             run(doc(other, "c7").update({{"phone", "p8"}}));
+         },
          {{"p8", {"c7", "c8"}}, {"p7", {}}}},
     };
     for (const Case &c : cases) {
         c.change();
         for (const auto &[phone, expected] : c.found)
-            EXPECT_EQ(byPhone(here, customers, phone), expected) << c.what << ": " << phone.toStdString();
+            EXPECT_EQ(byPhone(here, customers, phone), expected)
+                << c.what << ": " << phone.toStdString();
         EXPECT_EQ(ids(run(here.collection(customers).get())), allInFile(customers)) << c.what;
     }
-    const DocumentSnapshot c9 = run(here.collection(customers).where("phone", "both").get()).documents.value(0);
+    const DocumentSnapshot c9 =
+        run(here.collection(customers).where("phone", "both").get()).documents.value(0);
     EXPECT_EQ(c9.data.value("debt"), Value(5.0));
     EXPECT_EQ(c9.updateTime, run(doc(other, "c9").get()).updateTime);
 }
@@ -117,9 +136,12 @@ TEST_F(MemoryQueryTest, ChangesPrunedFromTheLogBeforeTheyWereSeenAreReadFromTheF
     // An import large enough to push the change above out of the log.
     WriteBatch import = other.batch();
     for (int i = 0; i < 5001; ++i)
-        import.set(other.document(QStringLiteral("shops/s/invoices/i%1").arg(i)), {{"n", qint64(i)}});
+        import.set(other.document(QStringLiteral("shops/s/invoices/i%1").arg(i)),
+                   {{ "n",
+                      qint64(i) }});
     run(import.commit());
-    ASSERT_EQ(rawInteger("SELECT count(*) FROM docdb_changes WHERE parent = 'shops/s/customers'"), 0);
+    ASSERT_EQ(rawInteger("SELECT count(*) FROM docdb_changes WHERE parent = 'shops/s/customers'"),
+              0);
     EXPECT_EQ(byPhone(here, customers, "pruned"), QStringList{"c1"});
     EXPECT_EQ(byPhone(here, customers, "p1"), QStringList{});
 }
@@ -165,13 +187,15 @@ TEST_F(MemoryQueryTest, WhenTheCacheCannotHoldTheCollectionTheFileAnswers)
         ASSERT_EQ(byPhone(here, customers, "p1"), QStringList{"c1"}) << c.what;
         c.change(customers);
         for (const auto &[phone, expected] : c.found)
-            EXPECT_EQ(byPhone(here, customers, phone), expected) << c.what << ": " << phone.toStdString();
+            EXPECT_EQ(byPhone(here, customers, phone), expected)
+                << c.what << ": " << phone.toStdString();
         EXPECT_EQ(ids(run(here.collection(customers).get())), allInFile(customers)) << c.what;
     }
 }
 
 // A document this engine has just written is kept as the bytes it wrote decode, so a later
-// read here, or a change made elsewhere, gives the same document as a fresh engine reading the file.
+// read here, or a change made elsewhere, gives the same document as a fresh engine reading the
+// file.
 TEST_F(MemoryQueryTest, AWrittenDocumentKeptHereReadsAsTheFileHoldsIt)
 {
     Database here(std::make_shared<SqliteEngine>(file()));
@@ -197,7 +221,8 @@ TEST_F(MemoryQueryTest, AWrittenDocumentKeptHereReadsAsTheFileHoldsIt)
         EXPECT_EQ(seen.updateTime, stored.updateTime) << what << ", " << when;
         const QuerySnapshot listed = run(here.collection(collection).get());
         EXPECT_EQ(listed.documents.size(), 1) << what << ", " << when;
-        EXPECT_EQ(Value(listed.documents.value(0).data), Value(stored.data)) << what << ", " << when;
+        EXPECT_EQ(Value(listed.documents.value(0).data), Value(stored.data))
+            << what << ", " << when;
         return stored;
     };
     for (qsizetype i = 0; i < cases.size(); ++i) {
@@ -206,9 +231,16 @@ TEST_F(MemoryQueryTest, AWrittenDocumentKeptHereReadsAsTheFileHoldsIt)
         const DocumentReference mine = here.document(collection + "/d");
         run(mine.set({{"name", "tea"}, {"quantity", qint64(10)}}));
         c.readFirst(collection);
-        run(mine.update({{"quantity", Value::increment(qint64(-1))}, {"note", "a" + lone}}));
+        // UTF-8 cannot hold a lone surrogate: such a write is refused whole, before the engine.
+        EXPECT_EQ(conformance::errorOf([&] {
+                      run(mine.update(
+                          {{"quantity", Value::increment(qint64(-5))}, {"note", "a" + lone}}));
+                  }),
+                  ErrorCode::InvalidArgument)
+            << c.what;
+        run(mine.update({{"quantity", Value::increment(qint64(-1))}, {"note", "a"}}));
         const DocumentSnapshot stored = expectSameAsFile(collection, c.what, "after its own write");
-        EXPECT_NE(stored.data.value("note"), Value("a" + lone)) << c.what; // UTF-8 cannot hold it
+        EXPECT_EQ(stored.data.value("note"), Value("a")) << c.what;
         run(other.document(collection + "/d").update({{"quantity", Value::increment(qint64(-2))}}));
         run(mine.update({{"quantity", Value::increment(qint64(-3))}}));
         EXPECT_EQ(expectSameAsFile(collection, c.what, "after changes here and elsewhere")
@@ -267,9 +299,12 @@ TEST_F(MemoryQueryTest, ADamagedDocumentElsewhereFailsOnlyItsOwnCollection)
     // Another process leaves a damaged row, logged as its change.
     sqlite3 *db = nullptr;
     ASSERT_EQ(sqlite3_open(file().toUtf8().constData(), &db), SQLITE_OK);
-    const QByteArray sql = QStringLiteral(
-        "UPDATE docdb_documents SET data = X'0101617F' WHERE parent = '%1' AND id = 'c2';"
-        "INSERT INTO docdb_changes (parent, id) VALUES ('%1', 'c2');").arg(damaged).toUtf8();
+    const QByteArray sql =
+        QStringLiteral(
+            "UPDATE docdb_documents SET data = X'0101617F' WHERE parent = '%1' AND id = 'c2';"
+            "INSERT INTO docdb_changes (parent, id) VALUES ('%1', 'c2');")
+            .arg(damaged)
+            .toUtf8();
     ASSERT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
 

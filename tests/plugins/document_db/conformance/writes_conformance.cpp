@@ -35,7 +35,9 @@ TEST_P(DatabaseConformance, SetWithMergeCombinesMapsDeeply)
                  {"f", Map{{"new", Map{{"deep", qint64(1)}}}}}},
                 true));
     const Map expected{
-        {"a", Map{{"x", qint64(1)}, {"y", qint64(3)}, {"z", qint64(4)},
+        {"a", Map{{"x", qint64(1)},
+                  {"y", qint64(3)},
+                  {"z", qint64(4)},
                   {"keep", Map{{"k", true}, {"k2", false}}}}},
         {"b", qint64(1)},
         {"c", Array{qint64(1)}},
@@ -82,7 +84,9 @@ TEST_P(DatabaseConformance, DeleteFieldOnlyAtTheTopOfAnUpdate)
 {
     const DocumentReference ref = document("writes/doc");
     run(ref.set({{"m", Map{{"x", qint64(1)}}}}));
-    EXPECT_EQ(errorOf([&] { run(ref.update({{"m", Map{{"x", Value::deleteField()}}}})); }),
+    EXPECT_EQ(errorOf([&] {
+                  run(ref.update({{"m", Map{{"x", Value::deleteField()}}}}));
+              }),
               ErrorCode::InvalidArgument);
     EXPECT_TRUE(sameMap({{"m", Map{{"x", qint64(1)}}}}, run(ref.get()).data));
 }
@@ -128,9 +132,11 @@ TEST_P(DatabaseConformance, IncrementsInSetsAndNestedMaps)
 {
     const DocumentReference ref = document("writes/counter");
     run(ref.set({{"totals", Map{{"sold", qint64(4)}, {"paid", 10.0}}}}));
-    run(ref.set({{"totals", Map{{"sold", Value::increment(qint64(1))}, {"paid", Value::increment(qint64(5))}}}},
+    run(ref.set({{"totals", Map{{"sold", Value::increment(qint64(1))},
+                                {"paid", Value::increment(qint64(5))}}}},
                 true));
-    EXPECT_TRUE(sameMap({{"totals", Map{{"sold", qint64(5)}, {"paid", 15.0}}}}, run(ref.get()).data));
+    EXPECT_TRUE(
+        sameMap({{"totals", Map{{"sold", qint64(5)}, {"paid", 15.0}}}}, run(ref.get()).data));
     // A plain set replaces the document first: the increment starts from nothing.
     run(ref.set({{"totals", Map{{"sold", Value::increment(qint64(1))}}}}));
     EXPECT_TRUE(sameMap({{"totals", Map{{"sold", qint64(1)}}}}, run(ref.get()).data));
@@ -147,21 +153,29 @@ TEST_P(DatabaseConformance, ArrayUnionAndRemoval)
     };
     const Array numbers{qint64(1), qint64(2), qint64(3)};
     const QList<Case> cases = {
-        {"union adds missing elements in order", numbers,
+        {"union adds missing elements in order",
+         numbers,
          Value::arrayUnion({qint64(3), qint64(4), qint64(4), qint64(5)}),
          {qint64(1), qint64(2), qint64(3), qint64(4), qint64(5)}},
         {"union on a missing field", std::nullopt, Value::arrayUnion({"a", "b", "a"}), {"a", "b"}},
         {"union on a text", "x", Value::arrayUnion({"a"}), {"a"}},
-        {"union keeps stored duplicates", Array{"a", "a"}, Value::arrayUnion({"a", "b"}),
+        {"union keeps stored duplicates",
+         Array{"a", "a"},
+         Value::arrayUnion({"a", "b"}),
          {"a", "a", "b"}},
-        {"union compares maps whole", Array{Map{{"k", qint64(1)}}},
+        {"union compares maps whole",
+         Array{Map{{"k", qint64(1)}}},
          Value::arrayUnion({Map{{"k", qint64(1)}}, Map{{"k", qint64(2)}}}),
          {Map{{"k", qint64(1)}}, Map{{"k", qint64(2)}}}},
-        {"remove takes every equal element", Array{qint64(1), qint64(2), qint64(1), qint64(3), qint64(2)},
-         Value::arrayRemove({qint64(1), qint64(2)}), {qint64(3)}},
+        {"remove takes every equal element",
+         Array{qint64(1), qint64(2), qint64(1), qint64(3), qint64(2)},
+         Value::arrayRemove({qint64(1), qint64(2)}),
+         {qint64(3)}},
         {"remove on a missing field", std::nullopt, Value::arrayRemove({"a"}), {}},
         {"remove of an absent element", numbers, Value::arrayRemove({qint64(9)}), numbers},
-        {"remove of maps", Array{Map{{"k", qint64(1)}}, "x"}, Value::arrayRemove({Map{{"k", qint64(1)}}}),
+        {"remove of maps",
+         Array{Map{{"k", qint64(1)}}, "x"},
+         Value::arrayRemove({Map{{"k", qint64(1)}}}),
          {"x"}},
     };
     const DocumentReference ref = document("writes/list");
@@ -231,6 +245,46 @@ TEST_P(DatabaseConformance, BatchesLandWholeOrNotAtAll)
     EXPECT_TRUE(sameMap({{"total", 5.0}, {"paid", 2.0}}, run(invoice.get()).data));
     EXPECT_TRUE(sameValue(qint64(7), run(product.get()).data.value("quantity")));
     EXPECT_FALSE(run(missing.get()).exists);
+}
+
+// UTF-8 cannot hold a lone surrogate: a text holding one would come back changed, so a write
+// or a look-up with one is refused whole, the same on every engine.
+TEST_P(DatabaseConformance, TextsWithALoneSurrogateAreRefusedAndNothingIsWritten)
+{
+    const QString high(QChar(0xD800));
+    const QString low(QChar(0xDC00));
+    const QString pair = QString::fromUtf8("\xF0\x9F\xA7\xBE");
+    const DocumentReference customer = document("shops/s1/customers/c1");
+    run(customer.set({{"phone", "0770" + pair}, {"debt", 1.0}}));
+    struct Case
+    {
+        const char *what;
+        Map data;
+    };
+    const QList<Case> cases = {
+        {"a high surrogate at the end of a text", {{"phone", "0770" + high}}},
+        {"a low surrogate alone", {{"phone", low + "0770"}}},
+        {"two high surrogates", {{"phone", high + high + low}}},
+        {"a field name", {{"note" + high, "x"}}},
+        {"deep in an array", {{"items", Array{Map{{"name", high}}}}}},
+        {"in an array union", {{"tags", Value::arrayUnion({Value(low)})}}},
+        {"in a nested map", {{"totals", Map{{"label", high}}}}},
+    };
+    for (const Case &c : cases) {
+        WriteBatch batch = db().batch();
+        batch.update(customer, {{"debt", Value::increment(5.0)}})
+            .set(document("shops/s1/x/y"), c.data);
+        EXPECT_EQ(errorOf([&] { run(batch.commit()); }), ErrorCode::InvalidArgument) << c.what;
+        EXPECT_EQ(errorOf([&] { run(customer.update(c.data)); }), ErrorCode::InvalidArgument)
+            << c.what;
+    }
+    EXPECT_FALSE(run(document("shops/s1/x/y").get()).exists);
+    EXPECT_TRUE(sameMap({{"phone", "0770" + pair}, {"debt", 1.0}}, run(customer.get()).data));
+    // A look-up by such a text is refused too, rather than matching what "?" would match.
+    const Query byPhone = collection("shops/s1/customers").where("phone", "0770" + high);
+    EXPECT_EQ(errorOf([&] { run(byPhone.get()); }), ErrorCode::InvalidArgument);
+    EXPECT_EQ(errorOf([&] { run(byPhone.count()); }), ErrorCode::InvalidArgument);
+    EXPECT_EQ(run(collection("shops/s1/customers").where("phone", "0770" + pair).get()).size(), 1);
 }
 
 TEST_P(DatabaseConformance, AddGivesAutomaticIds)
