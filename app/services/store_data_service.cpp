@@ -1,8 +1,12 @@
 #include "app/services/store_data_service.h"
 
 #include "app/app_services.h"
+#include "app/models/quantity_limit.h"
 #include "plugins/backend_core/backend.h"
 
+#include <QCryptographicHash>
+
+#include <cmath>
 #include <stdexcept>
 
 namespace zelvanor {
@@ -43,6 +47,41 @@ struct Shop
     docdb::CollectionReference backups() const { return sub("backups"); }
 };
 
+// Amounts and prices must be finite: one NaN or infinity stored in a debt or a price would poison
+// that balance and every figure summed over it for good. Checked inside the operations, so the
+// refusal reaches the caller's co_await like a database failure.
+void requireFinite(double value, const char *what)
+{
+    if (!std::isfinite(value))
+        throw docdb::DbError(docdb::ErrorCode::InvalidArgument,
+                             QStringLiteral("%1 is not a finite number").arg(QLatin1String(what)));
+}
+
+void requireQuantity(qint64 quantity, const char *what)
+{
+    if (!isWithinQuantityLimit(quantity))
+        throw docdb::DbError(docdb::ErrorCode::InvalidArgument,
+                             QStringLiteral("%1 is out of range").arg(QLatin1String(what)));
+}
+
+void requireValidProduct(const Product &product)
+{
+    requireFinite(product.price, "the price");
+    requireFinite(product.cost, "the cost");
+    requireQuantity(product.quantity, "the quantity");
+    requireQuantity(product.reorderLevel, "the reorder level");
+}
+
+// A customer first met in a credit sale is stored under an id made from the exact phone text, so
+// two first sales to one phone at the same time (two tills, or a second checkout started before
+// the first has ended) land on one document: each adds its debt by increment.
+QString customerIdForPhone(const QString &phone)
+{
+    return QStringLiteral("phone-") +
+           QString::fromLatin1(
+               QCryptographicHash::hash(phone.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
 // Side records: the change that caused them stays written whatever happens to them.
 QCoro::Task<void> logInventory(Shop shop, QString productId, QString productName,
                                InventoryLogType type, std::optional<qint64> quantityDelta = {},
@@ -75,6 +114,13 @@ QString purchaseNote(const char *prefix, const QString &name, qint64 quantity)
 
 QCoro::Task<void> checkoutSale(Shop shop, Invoice invoice)
 {
+    requireFinite(invoice.total, "the total");
+    requireFinite(invoice.paidAmount, "the paid amount");
+    for (const InvoiceItem &item : std::as_const(invoice.items)) {
+        requireFinite(item.price, "a line's price");
+        requireFinite(item.cost, "a line's cost");
+        requireQuantity(item.qty, "a line's quantity");
+    }
     docdb::WriteBatch batch = shop.db.batch();
     batch.set(shop.invoices().document(), invoice.toDoc());
     // Stock is not checked: it may go below 0. Two lines of one product make two decrements.
@@ -98,9 +144,16 @@ QCoro::Task<void> checkoutSale(Shop shop, Invoice invoice)
             batch.update(shop.customers().document(*customerId),
                          {{QStringLiteral("debt"), Value::increment(debt)},
                           {QStringLiteral("ordersCount"), Value::increment(qint64(1))}});
-        } else {
+        } else if (phone.isEmpty()) {
             const Customer customer{{}, name, phone, debt, 1};
             batch.set(shop.customers().document(), customer.toDoc());
+        } else {
+            // Whichever of two concurrent first sales lands second adds to the first's balance.
+            docdb::Map fields = Customer{{}, name, phone, debt, 1}.toDoc();
+            fields.insert(QStringLiteral("debt"), Value::increment(debt));
+            fields.insert(QStringLiteral("ordersCount"), Value::increment(qint64(1)));
+            batch.set(shop.customers().document(customerIdForPhone(phone)), std::move(fields),
+                      true);
         }
     }
     co_await batch.commit();
@@ -108,6 +161,7 @@ QCoro::Task<void> checkoutSale(Shop shop, Invoice invoice)
 
 QCoro::Task<QString> addNewProduct(Shop shop, Product product)
 {
+    requireValidProduct(product);
     const docdb::DocumentReference ref = co_await shop.products().add(product.toDoc());
     co_await logInventory(shop, ref.id(), product.name, InventoryLogType::added, product.quantity);
     if (product.quantity > 0 && product.cost > 0)
@@ -118,14 +172,16 @@ QCoro::Task<QString> addNewProduct(Shop shop, Product product)
 
 QCoro::Task<void> updateExistingProduct(Shop shop, Product product, qint64 previousQuantity)
 {
+    requireValidProduct(product);
     // Built outside the co_await: g++ 12 rejects initializer lists in a coroutine's awaits.
     docdb::Map fields = product.toDoc();
     fields.remove(QStringLiteral("createdAt"));
     co_await shop.products().document(product.id).update(std::move(fields));
+    // The stored quantity is whatever sales made of it; a difference beyond 64 bits is not logged.
+    qint64 difference = 0;
+    const bool overflows = __builtin_sub_overflow(product.quantity, previousQuantity, &difference);
     const std::optional<qint64> delta =
-        product.quantity == previousQuantity
-            ? std::nullopt
-            : std::optional<qint64>(product.quantity - previousQuantity);
+        difference == 0 || overflows ? std::nullopt : std::optional<qint64>(difference);
     co_await logInventory(shop, product.id, product.name, InventoryLogType::edited, delta,
                           QStringLiteral("تعديل بيانات المنتج"));
 }
@@ -133,6 +189,9 @@ QCoro::Task<void> updateExistingProduct(Shop shop, Product product, qint64 previ
 QCoro::Task<void> restock(Shop shop, QString productId, QString productName, qint64 added,
                           double cost, double price)
 {
+    requireQuantity(added, "the quantity added");
+    requireFinite(cost, "the cost");
+    requireFinite(price, "the price");
     docdb::Map fields;
     fields.insert(QStringLiteral("quantity"), Value::increment(added));
     fields.insert(QStringLiteral("price"), price);
@@ -152,6 +211,7 @@ QCoro::Task<void> removeProduct(Shop shop, QString productId, QString productNam
 
 QCoro::Task<void> payDebt(Shop shop, Customer customer, double amount)
 {
+    requireFinite(amount, "the amount");
     docdb::WriteBatch batch = shop.db.batch();
     batch.update(shop.customers().document(customer.id),
                  {{QStringLiteral("debt"), Value::increment(-amount)}});
@@ -162,6 +222,7 @@ QCoro::Task<void> payDebt(Shop shop, Customer customer, double amount)
 
 QCoro::Task<QString> addNewExpense(Shop shop, Expense expense)
 {
+    requireFinite(expense.amount, "the amount");
     const docdb::DocumentReference ref = co_await shop.expenses().add(expense.toDoc());
     co_return ref.id();
 }

@@ -1,5 +1,7 @@
 #include "app/widgets/validators.h"
 
+#include "app/models/quantity_limit.h"
+
 #include <QRegularExpression>
 
 #include <cmath>
@@ -75,7 +77,8 @@ std::optional<qint64> parseInteger(const QString &text)
         return std::nullopt;
     bool ok = false;
     const qint64 value = match.captured(1).toLongLong(&ok);
-    if (!ok)
+    // Integers are quantities: beyond the limit they would overflow the stock arithmetic.
+    if (!ok || !isWithinQuantityLimit(value))
         return std::nullopt;
     return value;
 }

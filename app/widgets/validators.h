@@ -25,7 +25,8 @@ std::optional<QString> signInPhoneValidator(const QString &text);
 
 // The conversions the dialogs apply after validation: every text a validator above accepts
 // converts here. ASCII digits, an optional sign, surrounding white space; decimals also take
-// a "." fraction and an exponent. Not finite or out of range: nothing.
+// a "." fraction and an exponent. Not finite or out of range: nothing. Integers are quantities,
+// within ±kQuantityLimit (app/models/quantity_limit.h).
 std::optional<double> parseDecimal(const QString &text);
 std::optional<qint64> parseInteger(const QString &text);
 

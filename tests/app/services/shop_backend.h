@@ -35,6 +35,8 @@ protected:
     }
 
     const docdb::Database &db() const { return m_db; }
+    // The data folder, for a second process on the same files.
+    const QString &dataDir() const { return m_backend->dataDir(); }
 
     // Runs a task to its end and returns its result or rethrows its failure (QCoro's own
     // waitFor never returns when the task throws).
