@@ -11,6 +11,14 @@ set(ZELVANOR_SIGNIN_DOMAIN "accounts.zelvanor.invalid" CACHE STRING
 set(ZELVANOR_WHATSAPP_WEB_BASE "https://wa.me/" CACHE STRING
     "Web click-to-chat base address of the messaging service (https)")
 set(ZELVANOR_SUPPORT_WHATSAPP "9647700000000" CACHE STRING "Support contact's WhatsApp number")
+set(ZELVANOR_DEVELOPER_NAME "فريق زلفانور" CACHE STRING "Developer card: the developer's name")
+set(ZELVANOR_DEVELOPER_TITLE "تطوير وصيانة برنامج زلفانور" CACHE STRING
+    "Developer card: the one-line title under the name")
+set(ZELVANOR_DEVELOPER_ABOUT
+    "نبني زلفانور ونتابع تحديثاته حتى يبقى محلك شغّال بدون وجع راس. عندك فكرة أو ملاحظة؟ راسلنا."
+    CACHE STRING "Developer card: the short paragraph about the developer")
+set(ZELVANOR_DEVELOPER_WHATSAPP "9647700000000" CACHE STRING
+    "Developer card: the contact's WhatsApp number (digits with the country code)")
 set(ZELVANOR_VERSION_TEXT "1.0.3+4" CACHE STRING "Product version text of the host")
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/deployment_config.h.in

@@ -77,6 +77,42 @@ void draw(QPainter &p, LineIcon icon)
         p.drawEllipse(QPointF(10.5, 10.5), 6.5, 6.5);
         p.drawLine(QPointF(15.5, 15.5), QPointF(20.5, 20.5));
         break;
+    case LineIcon::tick:
+        p.drawPolyline(QPolygonF({{4.5, 12.5}, {9.5, 17.5}, {19.5, 6.5}}));
+        break;
+    case LineIcon::update:
+        p.drawArc(QRectF(4, 4, 16, 16), 30 * 16, 150 * 16);
+        p.drawPolyline(QPolygonF({{18.9, 3.6}, {18.9, 8}, {14.6, 8}}));
+        p.drawArc(QRectF(4, 4, 16, 16), 210 * 16, 150 * 16);
+        p.drawPolyline(QPolygonF({{5.1, 20.4}, {5.1, 16}, {9.4, 16}}));
+        break;
+    case LineIcon::code:
+        p.drawPolyline(QPolygonF({{8, 6.5}, {2.5, 12}, {8, 17.5}}));
+        p.drawPolyline(QPolygonF({{16, 6.5}, {21.5, 12}, {16, 17.5}}));
+        p.drawLine(QPointF(13.8, 4.5), QPointF(10.2, 19.5));
+        break;
+    case LineIcon::backup: {
+        QPainterPath cloud;
+        cloud.moveTo(7, 18.5);
+        cloud.cubicTo(3.5, 18.5, 2, 16, 2, 14);
+        cloud.cubicTo(2, 11.5, 4, 9.6, 6.4, 9.6);
+        cloud.cubicTo(7.2, 6.4, 9.6, 4.5, 12.5, 4.5);
+        cloud.cubicTo(16.2, 4.5, 18.8, 7.2, 19, 10.4);
+        cloud.cubicTo(21, 10.8, 22, 12.6, 22, 14.4);
+        cloud.cubicTo(22, 16.6, 20.4, 18.5, 17.5, 18.5);
+        p.drawPath(cloud);
+        p.drawLine(QPointF(12, 20), QPointF(12, 11));
+        p.drawPolyline(QPolygonF({{9, 14}, {12, 11}, {15, 14}}));
+        break;
+    }
+    case LineIcon::headset:
+        p.drawArc(QRectF(4, 3.5, 16, 16), 0, 180 * 16);
+        p.drawLine(QPointF(4, 11.5), QPointF(4, 14));
+        p.drawLine(QPointF(20, 11.5), QPointF(20, 14));
+        p.drawRoundedRect(QRectF(3, 13, 4, 6.5), 1.6, 1.6);
+        p.drawRoundedRect(QRectF(17, 13, 4, 6.5), 1.6, 1.6);
+        p.drawPolyline(QPolygonF({{19, 19.5}, {19, 20.5}, {13.5, 21.5}}));
+        break;
     }
 }
 

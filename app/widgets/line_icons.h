@@ -23,6 +23,11 @@ enum class LineIcon {
     addCircle,
     removeCircle,
     search,
+    tick,
+    update, // two arrows turning round
+    code,   // </>
+    backup, // a cloud with an arrow up
+    headset,
 };
 
 QIcon lineIcon(LineIcon icon, const QColor &color, int side = 24);
@@ -34,7 +39,6 @@ using LineFigure = std::function<void(QPainter &)>;
 void paintLineFigure(QPainter &painter, const LineFigure &figure, const QRectF &box,
                      const QColor &color, qreal penWidth = 1.8);
 // The same as a QIcon `side` px wide, with a second pixmap for screens of twice the density.
-QIcon lineFigureIcon(const LineFigure &figure, const QColor &color, int side,
-                     qreal penWidth = 1.8);
+QIcon lineFigureIcon(const LineFigure &figure, const QColor &color, int side, qreal penWidth = 1.8);
 
 } // namespace zelvanor

@@ -13,29 +13,6 @@
 
 namespace zelvanor {
 
-QLabel *makeLabel(const QString &text, qreal pixelSize, QFont::Weight weight, const QColor &colour,
-                  QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setFont(uiFont(label->font(), pixelSize, weight));
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, colour);
-    label->setPalette(colours);
-    label->setTextFormat(Qt::PlainText);
-    // Latin text in a right-to-left row still starts on the right.
-    label->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
-void writeLeftToRight(QLabel *label)
-{
-    label->setLayoutDirection(Qt::LeftToRight);
-    // Bidirectional text would move a leading "+" or "-" to the other end.
-    const QString text = label->text();
-    if (!text.isEmpty())
-        label->setText(QChar(0x202A) + text + QChar(0x202C));
-}
-
 QToolButton *makeIconButton(const QIcon &icon, const QString &toolTip, int side, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
@@ -59,26 +36,6 @@ QToolButton *addCloseIcon(AppDialogFrame *frame)
     return close;
 }
 
-PanelFrame::PanelFrame(QColor fill, QColor border, qreal radius, QWidget *parent)
-    : QWidget(parent), m_fill(std::move(fill)), m_border(std::move(border)), m_radius(radius)
-{
-}
-
-void PanelFrame::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(m_fill);
-    if (!m_border.alpha()) {
-        // Without a border the fill takes the whole widget: a one-pixel rule stays visible.
-        painter.setPen(Qt::NoPen);
-        painter.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
-        return;
-    }
-    painter.setPen(QPen(m_border, 1));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
-}
-
 BusyButton::BusyButton(const QString &label, Look look, int spinnerSide, QWidget *parent)
     : QPushButton(label, parent), m_label(label),
       m_spinner(new CircularProgress(this, spinnerSide, 2))
@@ -89,7 +46,8 @@ BusyButton::BusyButton(const QString &label, Look look, int spinnerSide, QWidget
     setCursor(Qt::PointingHandCursor);
     setFont(uiFont(font(), 14, QFont::Bold));
     const bool filled = look == Look::primary || look == Look::danger;
-    const QColor main = (look == Look::danger || look == Look::dangerOutlined) ? p.danger : p.accent;
+    const QColor main =
+        (look == Look::danger || look == Look::dangerOutlined) ? p.danger : p.accent;
     QColor faded = main;
     faded.setAlphaF(0.45);
     if (filled) {

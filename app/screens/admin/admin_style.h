@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/widgets/panel_frame.h"
+#include "app/widgets/text_label.h"
+
 #include <QColor>
 #include <QFont>
 #include <QIcon>
@@ -16,33 +19,12 @@ class AppDialogFrame;
 class CircularProgress;
 struct AppPalette;
 
-// A label in the UI font at a size in logical pixels, weight and colour.
-QLabel *makeLabel(const QString &text, qreal pixelSize, QFont::Weight weight, const QColor &colour,
-                  QWidget *parent = nullptr);
-// A value written left to right (phones, user names, codes) inside right-to-left rows.
-void writeLeftToRight(QLabel *label);
-
 // A flat square button with an icon and its tooltip.
 QToolButton *makeIconButton(const QIcon &icon, const QString &toolTip, int side = 34,
                             QWidget *parent = nullptr);
 
 // A close icon at the end of the dialog's title row.
 QToolButton *addCloseIcon(AppDialogFrame *frame);
-
-// A rounded panel with a fill and a one-pixel border.
-class PanelFrame : public QWidget
-{
-public:
-    PanelFrame(QColor fill, QColor border, qreal radius = 14, QWidget *parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QColor m_fill;
-    QColor m_border;
-    qreal m_radius;
-};
 
 // A button that shows a small white spinner in place of its label while busy.
 class BusyButton : public QPushButton

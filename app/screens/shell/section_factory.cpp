@@ -1,7 +1,9 @@
 #include "app/screens/shell/section_factory.h"
 
+#include "app/screens/backup/backup_screen.h"
 #include "app/screens/inventory/inventory_screen.h"
 #include "app/screens/sales/sales_screen.h"
+#include "app/screens/settings/settings_screen.h"
 #include "app/screens/shell/section_key.h"
 
 #include <QHash>
@@ -26,6 +28,13 @@ const QHash<QString, SectionBuilder> &builders()
         {SectionKey::inventory,
          [](const SectionContext &c) -> QWidget * {
              return new InventoryScreen(c.storeId, c.isManager, c.inventoryFocus);
+         }},
+        {SectionKey::settings,
+         [](const SectionContext &c) -> QWidget * { return new SettingsScreen(c.user, c.store); }},
+        // Offered to managers only: an employee's shell has nothing to listen for.
+        {SectionKey::backup,
+         [](const SectionContext &c) -> QWidget * {
+             return c.isManager ? new BackupScreen(c.storeId) : nullptr;
          }},
     };
     return table;

@@ -1,7 +1,5 @@
 #include "app/services/store_data_service.h"
-#include "plugins/document_db/database_factory.h"
-#include "plugins/identity/auth_factory.h"
-#include "tests/app/services/failing_writes_engine.h"
+#include "tests/app/services/refusing_backend.h"
 #include "tests/app/services/shop_backend.h"
 
 using namespace zelvanor;
@@ -13,29 +11,6 @@ const QString kShop = QStringLiteral("stores/shop1");
 const QString kProducts = kShop + "/products";
 const QString kLog = kShop + "/inventoryLog";
 const QString kExpenses = kShop + "/expenses";
-
-class WrappingDatabases : public docdb::DatabaseFactory
-{
-public:
-    explicit WrappingDatabases(std::shared_ptr<FailingWritesEngine> engine)
-        : m_engine(std::move(engine))
-    {
-    }
-    std::shared_ptr<docdb::DatabaseEngine> create(const backend::AppConfig &) override
-    {
-        return m_engine;
-    }
-
-private:
-    std::shared_ptr<FailingWritesEngine> m_engine;
-};
-
-// The store data service never signs in.
-class NoIdentities : public identity::AuthFactory
-{
-public:
-    std::shared_ptr<identity::Auth> create(const backend::AppConfig &) override { return {}; }
-};
 
 // Which side records a case refuses, and which of the two must still be written.
 struct SideFailure
@@ -60,21 +35,17 @@ protected:
     void SetUp() override
     {
         ShopBackendTest::SetUp();
-        m_engine = std::make_shared<FailingWritesEngine>(db().enginePointer());
-        m_backend = std::make_shared<backend::Backend>(
-            std::make_shared<WrappingDatabases>(m_engine), std::make_shared<NoIdentities>());
-        m_backend->initializeDefaultApp({});
-        AppServices::install(m_backend, nullptr);
+        m_refusing = std::make_unique<zelvanor::testing::RefusingBackend>(db().enginePointer());
+        AppServices::install(m_refusing->backend(), nullptr);
     }
     void TearDown() override
     {
         AppServices::reset();
-        m_backend.reset();
-        m_engine.reset();
+        m_refusing.reset();
         ShopBackendTest::TearDown();
     }
 
-    FailingWritesEngine &engine() { return *m_engine; }
+    FailingWritesEngine &engine() { return m_refusing->engine(); }
     void putProduct(const QString &id)
     {
         put(kProducts + "/" + id, Product{{}, "شاي", "مواد", 1500, 1000, 4, 3, {}}.toDoc());
@@ -111,8 +82,7 @@ protected:
     StoreDataService service{QStringLiteral("shop1")};
 
 private:
-    std::shared_ptr<FailingWritesEngine> m_engine;
-    std::shared_ptr<backend::Backend> m_backend;
+    std::unique_ptr<zelvanor::testing::RefusingBackend> m_refusing;
 };
 
 } // namespace
