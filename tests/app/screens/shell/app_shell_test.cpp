@@ -342,8 +342,9 @@ TEST_F(AppShellTest, TheGlowMovesAStepASecondAndRestsWhileHidden)
     const int first = glow->picturesDrawn();
     const qreal startPhase = glow->phase();
     ASSERT_TRUE(QTest::qWaitFor([&] { return glow->picturesDrawn() >= first + 2; }, 8000));
-    // Two steps cannot come sooner than two step intervals (a timer never fires early).
-    EXPECT_GE(clock.elapsed(), 2 * BackgroundGlow::kStepMs - 50);
+    // Two steps cannot come much sooner than two step intervals: a coarse timer may fire up
+    // to 5 % early, never more.
+    EXPECT_GE(clock.elapsed(), 2 * BackgroundGlow::kStepMs * 95 / 100 - 50);
     EXPECT_NE(glow->phase(), startPhase) << "the glow stands still";
 
     shell.hide();
