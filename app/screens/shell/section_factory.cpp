@@ -31,11 +31,9 @@ const QHash<QString, SectionBuilder> &builders()
          }},
         {SectionKey::settings,
          [](const SectionContext &c) -> QWidget * { return new SettingsScreen(c.user, c.store); }},
-        // Offered to managers only: an employee's shell has nothing to listen for.
+        // Built for every role, as the shell pre-builds every section.
         {SectionKey::backup,
-         [](const SectionContext &c) -> QWidget * {
-             return c.isManager ? new BackupScreen(c.storeId) : nullptr;
-         }},
+         [](const SectionContext &c) -> QWidget * { return new BackupScreen(c.storeId); }},
     };
     return table;
 }

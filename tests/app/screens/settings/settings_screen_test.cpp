@@ -264,7 +264,9 @@ TEST_F(SettingsScreenTest, TheShellBuildsBothScreensForTheRolesThatSeeThem)
     context.isManager = false;
     settings.reset(buildSectionScreen(SectionKey::settings, context));
     EXPECT_NE(qobject_cast<SettingsScreen *>(settings.get()), nullptr);
-    EXPECT_EQ(buildSectionScreen(SectionKey::backup, context), nullptr);
+    // Every section is built for every role (pre-building), the backup screen too.
+    backup.reset(buildSectionScreen(SectionKey::backup, context));
+    EXPECT_NE(qobject_cast<BackupScreen *>(backup.get()), nullptr);
 }
 
 } // namespace
