@@ -335,8 +335,13 @@ TEST_F(AppShellTest, TheGlowMovesAStepASecondAndRestsWhileHidden)
     shell.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell));
     BackgroundGlow *glow = shell.glow();
-    // The first frame draws the first picture; the steps follow.
+    // The first frame draws the first picture; the steps follow. Measured once pre-building has
+    // ended (the history is the last section in key order) and the built screens have settled.
+    QStringList built;
+    QObject::connect(&shell, &AppShell::sectionBuilt, [&](const QString &key) { built << key; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return glow->picturesDrawn() >= 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return built.contains(SectionKey::salesHistory); }, 20000));
+    QTest::qWait(1500);
     QElapsedTimer clock;
     clock.start();
     const int first = glow->picturesDrawn();
