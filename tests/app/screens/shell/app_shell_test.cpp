@@ -342,14 +342,16 @@ TEST_F(AppShellTest, TheGlowMovesAStepASecondAndRestsWhileHidden)
     ASSERT_TRUE(QTest::qWaitFor([&] { return glow->picturesDrawn() >= 1; }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return built.contains(SectionKey::salesHistory); }, 20000));
     QTest::qWait(1500);
+    // From one step's picture to the next: at least a step interval, less the 5 % a coarse timer
+    // may fire early.
+    const int settled = glow->picturesDrawn();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return glow->picturesDrawn() > settled; }, 5000));
     QElapsedTimer clock;
     clock.start();
     const int first = glow->picturesDrawn();
     const qreal startPhase = glow->phase();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return glow->picturesDrawn() >= first + 2; }, 8000));
-    // Two steps cannot come much sooner than two step intervals: a coarse timer may fire up
-    // to 5 % early, never more.
-    EXPECT_GE(clock.elapsed(), 2 * BackgroundGlow::kStepMs * 95 / 100 - 50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return glow->picturesDrawn() > first; }, 5000));
+    EXPECT_GE(clock.elapsed(), BackgroundGlow::kStepMs * 95 / 100 - 50);
     EXPECT_NE(glow->phase(), startPhase) << "the glow stands still";
 
     shell.hide();
