@@ -1,7 +1,9 @@
 #include "app/screens/shell/section_factory.h"
 
+#include "app/screens/debts/debts_screen.h"
 #include "app/screens/inventory/inventory_screen.h"
 #include "app/screens/sales/sales_screen.h"
+#include "app/screens/sales_history/sales_history_screen.h"
 #include "app/screens/shell/section_key.h"
 
 #include <QHash>
@@ -27,6 +29,12 @@ const QHash<QString, SectionBuilder> &builders()
          [](const SectionContext &c) -> QWidget * {
              return new InventoryScreen(c.storeId, c.isManager, c.inventoryFocus);
          }},
+        {SectionKey::debts,
+         [](const SectionContext &c) -> QWidget * {
+             return new DebtsScreen(c.storeId, c.store.storeName, c.debtsFocus);
+         }},
+        {SectionKey::salesHistory,
+         [](const SectionContext &c) -> QWidget * { return new SalesHistoryScreen(c.storeId); }},
     };
     return table;
 }
