@@ -30,7 +30,7 @@ QCoro::Task<void> pay(QPointer<QWidget> screen, QPointer<AppDialogActions> actio
         if (actions)
             actions->setBusy(false);
         if (error) {
-            error->setText(paymentform::kWriteFailed);
+            error->setText(paymentform::kWriteFailed + *failure);
             error->show();
         }
         co_return;

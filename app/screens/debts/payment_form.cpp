@@ -1,5 +1,6 @@
 #include "app/screens/debts/payment_form.h"
 
+#include "app/services/failure_text.h"
 #include "app/services/store_data_service.h"
 #include "app/widgets/number_text.h"
 #include "app/widgets/validators.h"
@@ -24,7 +25,7 @@ QCoro::Task<std::optional<QString>> record(QString storeId, Customer debtor, dou
     try {
         co_await StoreDataService(storeId).recordPayment(std::move(debtor), amount);
     } catch (const std::exception &error) {
-        co_return QString::fromUtf8(error.what());
+        co_return failureReason(error, QStringLiteral("هذا الزبون ما عاد موجود، يمكن انحذف"));
     }
     co_return std::nullopt;
 }

@@ -20,11 +20,11 @@ QString startText(const Customer &debtor);
 // debt leaves a negative balance.
 std::optional<QString> validateAmount(const QString &text);
 
-// Shown in the dialog when the write fails: the payment is not recorded.
-inline const QString kWriteFailed = QStringLiteral("ما تسجلت الدفعة، صار خطأ. حاول مرة ثانية");
+// Shown in the dialog before the reason when the write fails: the payment is not recorded.
+inline const QString kWriteFailed = QStringLiteral("ما تسجلت الدفعة: ");
 
 // Records the payment (the debt lowered on the server and the payment, in one batch) for the
-// shop `storeId`; the failure's reason when it was not recorded.
+// shop `storeId`; the failure's short reason when it was not recorded.
 QCoro::Task<std::optional<QString>> record(QString storeId, Customer debtor, double amount);
 
 } // namespace paymentform

@@ -137,7 +137,8 @@ TEST_F(DebtsPaymentFlowTest, AFailedWriteKeepsTheDialogOpenWithItsErrorAndTheTyp
     pay.confirm();
     EXPECT_TRUE(pay.actions()->isBusy());
     ASSERT_TRUE(QTest::qWaitFor([&] { return pay.error()->isVisible(); }, 5000));
-    EXPECT_EQ(pay.error()->text(), paymentform::kWriteFailed);
+    EXPECT_TRUE(pay.error()->text().startsWith(paymentform::kWriteFailed));
+    EXPECT_GT(pay.error()->text().size(), paymentform::kWriteFailed.size()); // and why
     EXPECT_FALSE(pay.actions()->isBusy());
     EXPECT_EQ(pay.amount()->text(), QStringLiteral("750"));
     EXPECT_EQ(topDialogOf(debts.get()), pay.dialog);
