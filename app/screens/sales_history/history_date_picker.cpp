@@ -44,6 +44,8 @@ AppDialogFrame *showHistoryDatePicker(QWidget *screen, const QDate &initial, con
     calendar->setLocale(QLocale(QLocale::Arabic));
     calendar->setLayoutDirection(Qt::RightToLeft);
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    // The Arabic day names are long: one letter each keeps the seven columns in the card.
+    calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     calendar->setGridVisible(false);
     calendar->setDateRange(first, last);
     calendar->setSelectedDate(qBound(first, initial, last));
@@ -53,11 +55,11 @@ AppDialogFrame *showHistoryDatePicker(QWidget *screen, const QDate &initial, con
     weekend.setForeground(palette.textPrimary);
     calendar->setWeekdayTextFormat(Qt::Friday, weekend);
     calendar->setWeekdayTextFormat(Qt::Saturday, weekend);
-    calendar->setMinimumSize(340, 280);
+    calendar->setMinimumSize(400, 300);
     column->addWidget(calendar);
 
     auto *dialog = new AppDialogFrame(screen, calendarIcon(Qt::white),
-                                      QStringLiteral("اختيار التاريخ"), body, 420);
+                                      QStringLiteral("اختيار التاريخ"), body, 480);
     dialog->setObjectName(QStringLiteral("historyDatePicker"));
     auto pick = [dialog, onPicked = std::move(onPicked)](QDate day) {
         if (onPicked)
