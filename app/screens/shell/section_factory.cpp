@@ -1,8 +1,10 @@
 #include "app/screens/shell/section_factory.h"
 
 #include "app/screens/backup/backup_screen.h"
+#include "app/screens/debts/debts_screen.h"
 #include "app/screens/inventory/inventory_screen.h"
 #include "app/screens/sales/sales_screen.h"
+#include "app/screens/sales_history/sales_history_screen.h"
 #include "app/screens/settings/settings_screen.h"
 #include "app/screens/shell/section_key.h"
 
@@ -34,6 +36,12 @@ const QHash<QString, SectionBuilder> &builders()
         // Built for every role, as the shell pre-builds every section.
         {SectionKey::backup,
          [](const SectionContext &c) -> QWidget * { return new BackupScreen(c.storeId); }},
+        {SectionKey::debts,
+         [](const SectionContext &c) -> QWidget * {
+             return new DebtsScreen(c.storeId, c.store.storeName, c.debtsFocus);
+         }},
+        {SectionKey::salesHistory,
+         [](const SectionContext &c) -> QWidget * { return new SalesHistoryScreen(c.storeId); }},
     };
     return table;
 }

@@ -74,6 +74,15 @@ protected:
         }
         return std::nullopt;
     }
+    // Writes a document as it is, past the service (records of other days, other devices).
+    void setDocument(const QString &path, const docdb::Map &data)
+    {
+        QCoro::waitFor(m_backend->defaultApp().database().document(path).set(data));
+    }
+    void deleteDocument(const QString &path)
+    {
+        QCoro::waitFor(m_backend->defaultApp().database().document(path).remove());
+    }
     // Read straight from the database, not through a live list.
     qsizetype documentsIn(const QString &collection) const
     {

@@ -23,8 +23,8 @@ protected:
             QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(ch), Qt::NoModifier);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                return field->popup()
-                       && field->popup()->findChild<QAbstractButton *>(QStringLiteral("result"));
+                return field->popup() &&
+                       field->popup()->findChild<QAbstractButton *>(QStringLiteral("result"));
             },
             5000));
         QTest::mouseClick(field->popup()->findChild<QAbstractButton *>(QStringLiteral("result")),
@@ -51,6 +51,26 @@ TEST_F(SearchToSectionTest, ChosenProductOpensItsDetailsInTheInventory)
     EXPECT_FALSE(shell.inventoryFocus().value()); // the screen acted and reset its holder
     EXPECT_TRUE(field->text().isEmpty());
     EXPECT_FALSE(field->hasFocus());
+}
+
+TEST_F(SearchToSectionTest, ChosenDebtorOpensHisPaymentInTheDebts)
+{
+    setDoc("stores/s1/customers/c1", {{"name", QStringLiteral("شاكر محمود")},
+                                      {"phone", "07701234567"},
+                                      {"debt", 25000.0},
+                                      {"ordersCount", 3}});
+    AppShell shell(shopUser(AppRole::employee), shop());
+    shell.resize(1100, 700);
+    shell.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell));
+    shell.navigateTo(SectionKey::debts); // built and listening from now on
+    shell.navigateTo(SectionKey::dashboard);
+
+    chooseFirstResult(shell.topBar()->search(), QStringLiteral("شاكر"));
+    EXPECT_EQ(shell.state().current(), SectionKey::debts);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return topDialogOf(&shell) != nullptr; }, 5000));
+    EXPECT_EQ(topDialogOf(&shell)->title(), QStringLiteral("تسديد دفعة - شاكر محمود"));
+    EXPECT_FALSE(shell.debtsFocus().value());
 }
 
 } // namespace

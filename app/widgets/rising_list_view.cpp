@@ -1,0 +1,116 @@
+#include "app/widgets/rising_list_view.h"
+
+#include "app/widgets/easing_curves.h"
+
+#include <QMouseEvent>
+
+namespace zelvanor {
+
+namespace {
+
+const QEasingCurve &easeOut()
+{
+    static const QEasingCurve curve = easeOutCurve();
+    return curve;
+}
+
+} // namespace
+
+RisingListView::RisingListView(Delay entranceDelayMs, QWidget *parent)
+    : QListView(parent), m_delay(std::move(entranceDelayMs))
+{
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setAutoFillBackground(false);
+    setAttribute(Qt::WA_TranslucentBackground);
+    m_clock.start();
+    m_animationTick.setInterval(16);
+    connect(&m_animationTick, &QTimer::timeout, this, &RisingListView::tick);
+}
+
+void RisingListView::setHoverEnabled(bool enabled)
+{
+    m_hoverEnabled = enabled;
+    if (!enabled)
+        setHovered(-1);
+}
+
+void RisingListView::restartEntrances()
+{
+    m_firstSeen.clear();
+    viewport()->update();
+}
+
+qreal RisingListView::entranceProgress(int row) const
+{
+    auto it = m_firstSeen.find(row);
+    if (it == m_firstSeen.end())
+        it = m_firstSeen.insert(row, m_clock.elapsed());
+    const qint64 since = m_clock.elapsed() - *it - m_delay(row);
+    return easeOut().valueForProgress(qBound<qreal>(0, qreal(since) / kRiseMs, 1));
+}
+
+qreal RisingListView::hoverProgress(int row) const
+{
+    return easeOut().valueForProgress(m_hover.value(row, 0));
+}
+
+void RisingListView::paintEvent(QPaintEvent *event)
+{
+    QListView::paintEvent(event);
+    // Keep repainting while a row painted so far is still rising in or a lift is changing.
+    bool animating = !m_hover.isEmpty();
+    const qint64 now = m_clock.elapsed();
+    for (auto it = m_firstSeen.cbegin(); !animating && it != m_firstSeen.cend(); ++it)
+        animating = now - *it < kRiseMs + m_delay(it.key());
+    if (animating && !m_animationTick.isActive())
+        m_animationTick.start();
+    else if (!animating)
+        m_animationTick.stop();
+}
+
+void RisingListView::tick()
+{
+    const qreal step = 16.0 / kHoverMs;
+    for (auto it = m_hover.begin(); it != m_hover.end();) {
+        const qreal target = it.key() == m_hoveredRow ? 1 : 0;
+        it.value() =
+            target > it.value() ? qMin(target, it.value() + step) : qMax(target, it.value() - step);
+        if (it.value() == 0 && it.key() != m_hoveredRow)
+            it = m_hover.erase(it);
+        else
+            ++it;
+    }
+    viewport()->update();
+}
+
+void RisingListView::setHovered(int row)
+{
+    if (row == m_hoveredRow)
+        return;
+    m_hoveredRow = row;
+    if (row >= 0 && !m_hover.contains(row))
+        m_hover.insert(row, 0);
+    if (!m_animationTick.isActive())
+        m_animationTick.start();
+}
+
+void RisingListView::mouseMoveEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    setHovered(m_hoverEnabled && index.isValid() ? index.row() : -1);
+    QListView::mouseMoveEvent(event);
+}
+
+void RisingListView::leaveEvent(QEvent *event)
+{
+    setHovered(-1);
+    QListView::leaveEvent(event);
+}
+
+} // namespace zelvanor

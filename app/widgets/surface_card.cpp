@@ -1,0 +1,18 @@
+#include "app/widgets/surface_card.h"
+
+#include "app/theme/app_theme.h"
+#include "app/widgets/card_painting.h"
+
+#include <QPainter>
+
+namespace zelvanor {
+
+SurfaceCard::SurfaceCard(QWidget *parent) : QWidget(parent) {}
+
+void SurfaceCard::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    paintCardSurface(p, QRectF(rect()), 16, AppTheme::of(this));
+}
+
+} // namespace zelvanor
