@@ -100,10 +100,15 @@ void RisingListView::setHovered(int row)
         m_animationTick.start();
 }
 
+bool RisingListView::isHoverable(const QModelIndex &) const
+{
+    return true;
+}
+
 void RisingListView::mouseMoveEvent(QMouseEvent *event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
-    setHovered(m_hoverEnabled && index.isValid() ? index.row() : -1);
+    setHovered(m_hoverEnabled && index.isValid() && isHoverable(index) ? index.row() : -1);
     QListView::mouseMoveEvent(event);
 }
 

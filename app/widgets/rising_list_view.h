@@ -38,6 +38,8 @@ public:
     static constexpr qreal kRise = 12;
 
 protected:
+    // Whether the row under the pointer lifts; every row by default.
+    virtual bool isHoverable(const QModelIndex &index) const;
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;

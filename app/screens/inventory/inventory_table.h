@@ -2,11 +2,9 @@
 
 #include "app/screens/inventory/inventory_screen_state.h"
 
+#include "app/widgets/rising_list_view.h"
+
 #include <QAbstractListModel>
-#include <QElapsedTimer>
-#include <QHash>
-#include <QListView>
-#include <QTimer>
 
 namespace zelvanor {
 
@@ -30,7 +28,7 @@ private:
 // The product rows and category headers, painted by a delegate: the wide layout in the
 // header's column proportions, the compact one on two lines. Rows rise in as they first
 // appear and lift under the pointer.
-class InventoryTableView : public QListView
+class InventoryTableView : public RisingListView
 {
     Q_OBJECT
 public:
@@ -42,9 +40,6 @@ public:
 
     // Where the menu button of a row lies, in viewport coordinates.
     QRect menuButtonRect(const QRect &rowRect) const;
-    // The entrance progress (0..1, eased) and the hover lift (0..1) of a row.
-    qreal entranceProgress(int row) const;
-    qreal hoverProgress(int row) const;
 
     static constexpr int kRowHeight = 52;
     static constexpr int kCompactRowHeight = 66;
@@ -55,22 +50,12 @@ signals:
     void menuRequested(const zelvanor::Product &product, const QPoint &globalPosition);
 
 protected:
+    bool isHoverable(const QModelIndex &index) const override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void leaveEvent(QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
 
 private:
-    void tick();
-    void setHovered(int row);
-
     InventoryTableModel m_model;
     bool m_compact = false;
-    QElapsedTimer m_clock;
-    mutable QHash<int, qint64> m_firstSeen; // row -> ms when it was first painted
-    QHash<int, qreal> m_hover;              // row -> lift progress
-    int m_hoveredRow = -1;
-    QTimer m_animationTick;
 };
 
 } // namespace zelvanor
