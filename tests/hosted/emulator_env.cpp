@@ -57,14 +57,18 @@ void clearAuthAccounts(const EmulatorEnv &env)
 
 namespace {
 
-// Outside scripts/with-emulators every hosted test skips, with one line.
+// Outside scripts/with-emulators every hosted test skips, with one line; in CI (CI=true) a
+// suite that runs nothing fails instead, so a machine without the emulators is never green.
 class RequireEmulators : public ::testing::Environment
 {
 public:
     void SetUp() override
     {
-        if (!EmulatorEnv::fromEnvironment().isComplete())
-            GTEST_SKIP() << "emulators not running: run through scripts/with-emulators";
+        if (EmulatorEnv::fromEnvironment().isComplete())
+            return;
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))
+            FAIL() << "emulators not running in CI: run the hosted tests through scripts/with-emulators";
+        GTEST_SKIP() << "emulators not running: run through scripts/with-emulators";
     }
 };
 
