@@ -66,7 +66,7 @@ double secondsUntil(Screens &s, Clock::time_point start, const std::function<boo
 void BM_CreditSaleUntilDebtsAndHistory(benchmark::State &state)
 {
     Screens &s = screens();
-    double debtsSeconds = 0, historySeconds = 0, commitSeconds = 0;
+    double debtsSeconds = 0, historySeconds = 0, commitSeconds = 0, firstSeconds = -1;
     for (auto _ : state) {
         const double total = s.debts.totalDebt();
         const qsizetype entries = s.history.entries().size();
@@ -87,16 +87,23 @@ void BM_CreditSaleUntilDebtsAndHistory(benchmark::State &state)
         commitSeconds += std::chrono::duration<double>(Clock::now() - start).count();
         debtsSeconds += d;
         historySeconds += h;
+        if (firstSeconds < 0)
+            firstSeconds = std::max(d, h);
         state.SetIterationTime(std::max(d, h));
     }
     const double n = double(state.iterations());
     state.counters["debts_ms"] = 1000 * debtsSeconds / n;
     state.counters["history_ms"] = 1000 * historySeconds / n;
     state.counters["with_commit_ms"] = 1000 * commitSeconds / n;
+    // The first sales after the lists came in cost more than the rest: shown apart.
+    state.counters["first_sale_ms"] = 1000 * firstSeconds;
     state.counters["debtors"] = double(s.debts.debtorCount());
     state.counters["invoices"] = double(s.debts.invoices().size());
 }
-BENCHMARK(BM_CreditSaleUntilDebtsAndHistory)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_CreditSaleUntilDebtsAndHistory)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(40);
 
 // A payment of 1000 by a debtor: until the debts' total is 1000 lower and the history lists it.
 void BM_PaymentUntilDebtsAndHistory(benchmark::State &state)

@@ -1,17 +1,18 @@
 // Fills ZELVANOR_DATA_DIR with a shop and its manager, signed in, so that zelvanor started on
-// that folder opens the shell straight away. (--big, the big shop's records, is refused until the
-// shared big-shop fill exists.)
+// that folder opens the shell straight away; --big adds the big shop's records to it.
 #include "app/app_services.h"
 #include "app/models/app_user.h"
 #include "app/models/product.h"
 #include "app/models/store.h"
 #include "app/services/auth_service.h"
+#include "benchmarks/support/big_shop_fill.h"
 #include "engine/engine.h"
 #include "host/common/builtin_plugins.h"
 #include "plugins/backend_core/backend.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
+#include <QDateTime>
 
 #include <cstdio>
 
@@ -69,11 +70,6 @@ int main(int argc, char **argv)
     QCoreApplication application(argc, argv);
     // The remembered sign-in is kept under the program's name: zelvanor's.
     QCoreApplication::setApplicationName(QStringLiteral("zelvanor"));
-    if (QCoreApplication::arguments().contains(QStringLiteral("--big"))) {
-        // The big shop's records come from the shared benchmark fill, not yet in this tree.
-        std::fprintf(stderr, "idle_shop_seed: --big needs the shared big-shop fill\n");
-        return 2;
-    }
     const QString dataDir = qEnvironmentVariable("ZELVANOR_DATA_DIR");
     if (dataDir.isEmpty()) {
         std::fprintf(stderr, "idle_shop_seed: set ZELVANOR_DATA_DIR\n");
@@ -87,6 +83,12 @@ int main(int argc, char **argv)
     backend->initializeDefaultApp(options);
     AppServices::install(backend, nullptr);
     const QString storeId = QCoro::waitFor(seedShop(*backend->defaultApp()));
+    if (QCoreApplication::arguments().contains(QStringLiteral("--big"))) {
+        docdb::Database db = backend->defaultApp()->database();
+        bench::BigShopFill(db, QStringLiteral("stores/") + storeId, bench::BigShop::plannedSizes(),
+                           QDateTime::currentDateTime())
+            .fillRecords();
+    }
     std::printf("seeded shop %s in %s\n", qPrintable(storeId), qPrintable(dataDir));
     AppServices::reset();
     return 0;

@@ -61,12 +61,6 @@ public:
 
 private:
     BigShop();
-    void fill();
-    void fillCatalogueAndCustomers();
-    void fillInvoices();
-    void fillSideRecords();
-    // Record i of `count`, dated evenly over the year before the fill.
-    docdb::Value datedAt(qint64 i, qint64 count) const;
 
     BigShopSizes m_sizes;
     QTemporaryDir m_dir;

@@ -4,6 +4,7 @@
 #include "app/screens/sales/sales_icons.h"
 #include "app/theme/app_theme.h"
 #include "app/widgets/app_dialog_frame.h"
+#include "app/widgets/date_text.h"
 #include "app/widgets/number_text.h"
 #include "app/widgets/style_sheet_colour.h"
 #include "app/widgets/thin_scroll_area.h"
@@ -65,10 +66,10 @@ QWidget *invoiceCard(const Invoice &invoice, const AppPalette &palette)
     column->setContentsMargins(14, 10, 14, 10);
     column->setSpacing(6);
     auto *top = new QHBoxLayout;
-    top->addWidget(
-        label(QStringLiteral("أخذ بتاريخ ") + debtdetails::fmtDateTime(invoice.createdAt), 13,
-              palette.textSecondary),
-        1);
+    top->addWidget(label(QStringLiteral("أخذ بتاريخ ") +
+                             leftToRightRun(debtdetails::fmtDateTime(invoice.createdAt)),
+                         13, palette.textSecondary),
+                   1);
     top->addWidget(label(moneyText(invoice.total), 14, palette.textPrimary, QFont::Bold));
     column->addLayout(top);
     QLabel *lines = label(debtdetails::linesText(invoice), 13.5, palette.textPrimary);

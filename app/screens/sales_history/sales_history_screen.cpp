@@ -5,6 +5,7 @@
 #include "app/screens/sales_history/history_date_picker.h"
 #include "app/screens/sales_history/history_list_view.h"
 #include "app/theme/app_theme.h"
+#include "app/widgets/date_text.h"
 #include "app/widgets/flow_layout.h"
 #include "app/widgets/number_text.h"
 #include "app/widgets/stat_card.h"
@@ -94,8 +95,10 @@ void SalesHistoryScreen::build()
 
 void SalesHistoryScreen::refresh()
 {
-    m_fromButton->setText(QStringLiteral("من: ") + SalesHistoryScreenState::fmt(m_state.from()));
-    m_toButton->setText(QStringLiteral("إلى: ") + SalesHistoryScreenState::fmt(m_state.to()));
+    m_fromButton->setText(QStringLiteral("من: ") +
+                          leftToRightRun(SalesHistoryScreenState::fmt(m_state.from())));
+    m_toButton->setText(QStringLiteral("إلى: ") +
+                        leftToRightRun(SalesHistoryScreenState::fmt(m_state.to())));
     m_receivedCard->setValue(m_state.received());
     const HistoryEntries &entries = m_state.entries();
     m_list->historyModel().setEntries(entries);

@@ -4,8 +4,10 @@
 #include "app/widgets/stat_card.h"
 #include "tests/app/screens/debts/debts_test_helpers.h"
 #include "tests/app/screens/sales/sales_shop_fixture.h"
+#include "tests/support/visual_order.h"
 
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QUrlQuery>
 
 using namespace zelvanor;
@@ -147,6 +149,16 @@ TEST_F(DebtsScreenTest, TheDetailsListTheCreditSalesOldestFirstAndLeadToThePayme
               shown.indexOf(QStringLiteral("كيبل × 1")));
     EXPECT_FALSE(shown.contains(QStringLiteral("600 د.ع")));
     EXPECT_TRUE(shown.contains(QStringLiteral("ما أكو رقم")));
+    // The sale's date reads year first after "أخذ بتاريخ".
+    for (QLabel *l : details->findChildren<QLabel *>()) {
+        if (!l->text().startsWith(QStringLiteral("أخذ بتاريخ ")))
+            continue;
+        const QString date =
+            QRegularExpression(QStringLiteral("\\d{4}-\\d{2}-\\d{2}")).match(l->text()).captured();
+        ASSERT_FALSE(date.isEmpty()) << l->text().toStdString();
+        EXPECT_TRUE(zelvanor::testing::drawnLeftToRight(l->text(), date, l->font()))
+            << l->text().toStdString();
+    }
 
     QTest::mouseClick(details->findChild<QPushButton *>("detailsPayButton"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor(

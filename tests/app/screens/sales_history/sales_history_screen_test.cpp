@@ -4,12 +4,15 @@
 #include "app/widgets/app_dialog_frame.h"
 #include "app/widgets/stat_card.h"
 #include "tests/app/screens/sales/sales_shop_fixture.h"
+#include "tests/support/visual_order.h"
 
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QPushButton>
 
 using namespace zelvanor;
+using zelvanor::testing::drawnLeftToRight;
+using zelvanor::testing::withoutDirectionMarks;
 
 namespace {
 
@@ -63,8 +66,11 @@ TEST_F(SalesHistoryScreenTest, ShowsTodayAndFollowsTheRangeAndTheLiveLists)
     saleAt("a", QDateTime(QDate(2026, 8, 9), QTime(0, 0)), 1000, 1000, "");
     open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->state().entries().size() == 1; }, 5000));
-    EXPECT_EQ(screen->fromButton()->text(), QStringLiteral("من: 2026-08-09"));
-    EXPECT_EQ(screen->toButton()->text(), QStringLiteral("إلى: 2026-08-09"));
+    EXPECT_EQ(withoutDirectionMarks(screen->fromButton()->text()),
+              QStringLiteral("من: 2026-08-09"));
+    EXPECT_EQ(withoutDirectionMarks(screen->toButton()->text()), QStringLiteral("إلى: 2026-08-09"));
+    for (QPushButton *button : {screen->fromButton(), screen->toButton()})
+        EXPECT_TRUE(drawnLeftToRight(button->text(), QStringLiteral("2026-08-09"), button->font()));
     EXPECT_TRUE(screen->list()->isVisible());
     EXPECT_EQ(screen->state().entries().title(0), QStringLiteral("فاتورة بيع"));
 
@@ -82,11 +88,13 @@ TEST_F(SalesHistoryScreenTest, ShowsTodayAndFollowsTheRangeAndTheLiveLists)
     EXPECT_EQ(calendar->locale().language(), QLocale::Arabic);
     emit calendar->clicked(QDate(2026, 8, 6));
     EXPECT_TRUE(QTest::qWaitFor([&] { return topDialogOf(screen.get()) == nullptr; }, 3000));
-    EXPECT_EQ(screen->fromButton()->text(), QStringLiteral("من: 2026-08-06"));
+    EXPECT_EQ(withoutDirectionMarks(screen->fromButton()->text()),
+              QStringLiteral("من: 2026-08-06"));
     EXPECT_EQ(screen->state().entries().size(), 3);
 
     QTest::mouseClick(screen->todayButton(), Qt::LeftButton);
-    EXPECT_EQ(screen->fromButton()->text(), QStringLiteral("من: 2026-08-09"));
+    EXPECT_EQ(withoutDirectionMarks(screen->fromButton()->text()),
+              QStringLiteral("من: 2026-08-09"));
     EXPECT_EQ(screen->state().entries().size(), 2);
 }
 
@@ -97,7 +105,7 @@ TEST_F(SalesHistoryScreenTest, ACancelledPickChangesNothingAndAnEmptyRangeSaysSo
     ASSERT_NE(calendarOf(picker), nullptr);
     QTest::keyClick(picker, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return topDialogOf(screen.get()) == nullptr; }, 3000));
-    EXPECT_EQ(screen->toButton()->text(), QStringLiteral("إلى: 2026-08-09"));
+    EXPECT_EQ(withoutDirectionMarks(screen->toButton()->text()), QStringLiteral("إلى: 2026-08-09"));
     EXPECT_TRUE(screen->emptyText()->isVisible());
     EXPECT_EQ(screen->emptyText()->text(), QStringLiteral("ما أكو عمليات بهذي الفترة"));
     EXPECT_EQ(screen->receivedCard()->numberText(), QStringLiteral("0 د.ع"));
