@@ -27,7 +27,8 @@ protected:
     {
         auto process = std::make_unique<QProcess>();
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process->start(QStringLiteral(DOCDB_TEST_CHILD), QStringList{arguments[0], file()} + arguments.mid(1));
+        process->start(QStringLiteral(DOCDB_TEST_CHILD),
+                       QStringList{arguments[0], file()} + arguments.mid(1));
         EXPECT_TRUE(process->waitForStarted(10000));
         return process;
     }
@@ -58,10 +59,20 @@ TEST_F(RobustnessTest, KilledInTheMiddleOfSalesEveryBatchIsWholeOrAbsent)
     auto *random = QRandomGenerator::global();
     for (int round = 0; round < 30; ++round) {
         auto child = start({"sales"});
+        QByteArray output;
+        // Every few rounds the kill waits for a batch to be reported first, so that a slow start
+        // on a busy machine cannot leave all of them killed before their first commit.
+        if (round % 5 == 0) {
+            ASSERT_TRUE(eventually([&] {
+                output += child->readAllStandardOutput();
+                return output.contains('\n');
+            }));
+        }
         QTest::qWait(int(random->bounded(20, 250)));
         child->kill(); // SIGKILL
         ASSERT_TRUE(child->waitForFinished(10000));
-        for (const QByteArray &line : child->readAllStandardOutput().split('\n')) {
+        output += child->readAllStandardOutput();
+        for (const QByteArray &line : output.split('\n')) {
             if (!line.isEmpty())
                 reported.insert(line.toLongLong());
         }
@@ -122,7 +133,8 @@ TEST_F(RobustnessTest, AnotherProcessesCommitIsNeverAnsweredFromWhatThisOneDecod
     run(db.document(product).set({{"quantity", qint64(1)}}));
     conformance::QueryRecorder products;
     conformance::DocumentRecorder one;
-    Subscription a = db.collection("stores/s/products").watch(products.onNext(), products.onError());
+    Subscription a =
+        db.collection("stores/s/products").watch(products.onNext(), products.onError());
     Subscription b = db.document(product).watch(one.onNext(), one.onError());
     ASSERT_TRUE(products.waitForCount(1));
     ASSERT_TRUE(one.waitForCount(1));
@@ -142,7 +154,8 @@ TEST_F(RobustnessTest, AnotherProcessesCommitIsNeverAnsweredFromWhatThisOneDecod
         ASSERT_TRUE(eventually([&] { return one.snapshots.size() > delivered; }));
         EXPECT_EQ(one.last().updateTime, got.updateTime);
         EXPECT_EQ(one.last().data.value("quantity"), Value(quantity));
-        ASSERT_TRUE(eventually([&] { return products.last().documents[0].updateTime == got.updateTime; }));
+        ASSERT_TRUE(
+            eventually([&] { return products.last().documents[0].updateTime == got.updateTime; }));
         EXPECT_EQ(products.last().documents[0].data.value("quantity"), Value(quantity));
         const QuerySnapshot queried = run(db.collection("stores/s/products").get());
         ASSERT_EQ(queried.size(), 1);
