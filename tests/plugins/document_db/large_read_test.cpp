@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
+#include <utility>
 
 #include <sqlite3.h>
 
@@ -52,7 +55,8 @@ protected:
     void rawSql(const QString &sql) const
     {
         sqlite3 *db = nullptr;
-        ASSERT_EQ(sqlite3_open(m_dir.filePath("zelvanor.sqlite").toUtf8().constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open(m_dir.filePath("zelvanor.sqlite").toUtf8().constData(), &db),
+                  SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK)
             << sqlite3_errmsg(db);
         sqlite3_close(db);
@@ -98,34 +102,53 @@ TEST_F(LargeReadTest, ADamagedRowFailsTheWholeReadWhereverItLies)
         const char *what;
         int row;
         const char *damage; // SQL expression over the stored bytes `data`
+        bool inTheFields;   // a filter reading one field meets it (trailing bytes it does not)
     };
     const Case cases[] = {
-        {"first row cut short", 0, "substr(data, 1, length(data) - 3)"},
-        {"middle row with an unknown kind", kDocuments / 2, "X'0101617F'"},
-        {"last row with trailing bytes", kDocuments - 1, "CAST(data || X'00' AS BLOB)"},
-        {"a row near the end with a count cut short", kDocuments - 10, "X'FFFFFFFF'"},
+        {"first row cut short", 0, "substr(data, 1, length(data) - 3)", true},
+        {"middle row with an unknown kind", kDocuments / 2, "X'0101617F'", true},
+        {"last row with trailing bytes", kDocuments - 1, "CAST(data || X'00' AS BLOB)", false},
+        {"a row near the end with a count cut short", kDocuments - 10, "X'FFFFFFFF'", true},
     };
     for (const Case &c : cases) {
-        rawSql(QStringLiteral("UPDATE docdb_documents SET data = %1 WHERE parent = '%2' AND id = '%3'")
-                   .arg(QLatin1String(c.damage), kCollection, idOf(c.row)));
+        rawSql(
+            QStringLiteral("UPDATE docdb_documents SET data = %1 WHERE parent = '%2' AND id = '%3'")
+                .arg(QLatin1String(c.damage), kCollection, idOf(c.row)));
         Database db = fresh();
-        try {
-            run(byNumber(db).get());
-            ADD_FAILURE() << c.what << ": the read succeeded";
-        } catch (const DbError &error) {
-            EXPECT_EQ(error.code(), ErrorCode::Internal) << c.what;
-            EXPECT_EQ(error.message(), QStringLiteral("a stored document is damaged")) << c.what;
+        // Whichever way it is read, the error names the damaged document, to be mended.
+        const QString damagedPath = kCollection + "/" + idOf(c.row);
+        const std::pair<const char *, std::function<void()>> reads[] = {
+            {"ordered query", [&] { run(byNumber(fresh()).get()); }},
+            {"filtered count",
+             [&] { run(fresh().collection(kCollection).where("number", qint64(-1)).count()); }},
+            {"the document itself", [&] { run(fresh().document(damagedPath).get()); }},
+        };
+        for (const auto &[how, read] : reads) {
+            if (!c.inTheFields && how == std::string_view("filtered count"))
+                continue;
+            try {
+                read();
+                ADD_FAILURE() << c.what << ", " << how << ": the read succeeded";
+            } catch (const DbError &error) {
+                EXPECT_EQ(error.code(), ErrorCode::Internal) << c.what << ", " << how;
+                EXPECT_EQ(error.message(), "a stored document is damaged: " + damagedPath)
+                    << c.what << ", " << how;
+            }
         }
         conformance::QueryRecorder listener;
         Database listening = fresh();
-        Subscription subscription = byNumber(listening).watch(listener.onNext(), listener.onError());
+        Subscription subscription =
+            byNumber(listening).watch(listener.onNext(), listener.onError());
         ASSERT_TRUE(conformance::eventually([&] { return !listener.errors.isEmpty(); })) << c.what;
         EXPECT_EQ(listener.errors.first().code(), ErrorCode::Internal) << c.what;
+        EXPECT_EQ(listener.errors.first().message(), "a stored document is damaged: " + damagedPath)
+            << c.what;
         EXPECT_TRUE(listener.snapshots.isEmpty()) << c.what;
 
         // Written again, the document reads back whole with all the others.
         run(db.document(kCollection + "/" + idOf(c.row)).set(invoice(c.row, c.row)));
-        expectAll(run(byNumber(fresh()).get()), [](int n) { return qint64(n); }, c.what);
+        expectAll(
+            run(byNumber(fresh()).get()), [](int n) { return qint64(n); }, c.what);
         expectIdOrder(fresh(), c.what);
     }
 }
@@ -133,7 +156,8 @@ TEST_F(LargeReadTest, ADamagedRowFailsTheWholeReadWhereverItLies)
 TEST_F(LargeReadTest, DocumentsDecodedBeforeAndChangedSinceMergeInOrder)
 {
     Database db = fresh();
-    expectAll(run(byNumber(db).get()), [](int n) { return qint64(n); }, "first read");
+    expectAll(
+        run(byNumber(db).get()), [](int n) { return qint64(n); }, "first read");
     // Another connection moves a few documents from the bottom, the middle and the top of the
     // order to new places: the second read mixes what this engine decoded with fresh rows.
     const QList<int> moved = {0, 1, kDocuments / 2, kDocuments - 2, kDocuments - 1};
@@ -159,7 +183,8 @@ TEST_F(LargeReadTest, AListenersFirstSnapshotAddsEveryDocumentInOrder)
         Subscription subscription = query.watch(listener.onNext(), listener.onError());
         ASSERT_TRUE(listener.waitForCount(1)) << what;
         const QuerySnapshot &first = listener.last();
-        expectAll(first, [](int n) { return qint64(n); }, what);
+        expectAll(
+            first, [](int n) { return qint64(n); }, what);
         ASSERT_EQ(first.changes.size(), kDocuments) << what;
         for (int i = 0; i < kDocuments; ++i) {
             const DocumentChange &change = first.changes[i];

@@ -105,9 +105,17 @@ void DecodePipeline::decode(Chunk &chunk, DocumentDecoder &decoder) const
 {
     const Path collection = ownCopy(m_collection);
     chunk.documents.reserve(chunk.rows.size());
-    for (const StoredDocument &row : chunk.rows)
-        chunk.documents.push_back(DocumentSnapshot{collection.child(QString::fromUtf8(row.id)),
-                                                   true, decoder.decode(row.bytes), row.updateTime});
+    for (const StoredDocument &row : chunk.rows) {
+        Path path = collection.child(QString::fromUtf8(row.id));
+        Map data;
+        try {
+            data = decoder.decode(row.bytes);
+        } catch (const DamagedBytes &) {
+            throwDamagedDocument(path.toString());
+        }
+        chunk.documents.push_back(
+            DocumentSnapshot{std::move(path), true, std::move(data), row.updateTime});
+    }
 }
 
 void DecodePipeline::decodeTaken(Chunk &chunk, DocumentDecoder &decoder)

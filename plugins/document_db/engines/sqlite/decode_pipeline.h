@@ -62,8 +62,8 @@ private:
 
     const Path m_collection;
     std::unique_ptr<DocumentDecoder> m_ownDecoder; // the reading thread's
-    std::vector<std::unique_ptr<Chunk>> m_chunks; // in row order; the last one is being filled
-    size_t m_handedOver = 0; // the first chunks, queued for the helpers
+    std::vector<std::unique_ptr<Chunk>> m_chunks;  // in row order; the last one is being filled
+    size_t m_handedOver = 0;                       // the first chunks, queued for the helpers
     std::vector<std::thread> m_helpers;
 
     std::mutex m_mutex;
@@ -72,7 +72,7 @@ private:
     std::deque<Chunk *> m_pending;
     size_t m_busy = 0; // chunks taken and not decoded yet
     bool m_stopping = false;
-    std::exception_ptr m_failure; // the first one
+    std::exception_ptr m_failure;       // the first one
     std::atomic<bool> m_failed = false; // the rest is not worth decoding
 };
 

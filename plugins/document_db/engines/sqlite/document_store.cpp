@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
-#include <vector>
 #include <thread>
+#include <vector>
 
 namespace zelvanor::docdb::sqlite {
 
@@ -47,8 +47,9 @@ std::optional<QString> headerFault(const QString &file)
         return std::nullopt;
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
-        throw DbError(ErrorCode::Unavailable,
-                      QStringLiteral("cannot read the database file %1: %2").arg(file, in.errorString()));
+        throw DbError(
+            ErrorCode::Unavailable,
+            QStringLiteral("cannot read the database file %1: %2").arg(file, in.errorString()));
     const QByteArray header = in.read(100);
     if (header.size() < 100 || !header.startsWith(QByteArrayView("SQLite format 3\0", 16)))
         return QStringLiteral("it is not an SQLite database");
@@ -93,10 +94,11 @@ struct DocumentStore::Statements
           countCollection(c, "SELECT count(*) FROM docdb_documents WHERE parent = ?1"),
           // An update in place: REPLACE would delete and insert the row, rebalancing pages
           // and writing several more of them to the log on every commit.
-          upsert(c, "INSERT INTO docdb_documents "
-                    "(parent, id, data, update_seconds, update_nanos) VALUES (?1, ?2, ?3, ?4, ?5) "
-                    "ON CONFLICT (parent, id) DO UPDATE SET data = excluded.data, "
-                    "update_seconds = excluded.update_seconds, update_nanos = excluded.update_nanos"),
+          upsert(c,
+                 "INSERT INTO docdb_documents "
+                 "(parent, id, data, update_seconds, update_nanos) VALUES (?1, ?2, ?3, ?4, ?5) "
+                 "ON CONFLICT (parent, id) DO UPDATE SET data = excluded.data, "
+                 "update_seconds = excluded.update_seconds, update_nanos = excluded.update_nanos"),
           remove(c, "DELETE FROM docdb_documents WHERE parent = ?1 AND id = ?2"),
           logChange(c, "INSERT INTO docdb_changes (parent, id) VALUES (?1, ?2)"),
           changesSince(c, "SELECT seq, parent, id FROM docdb_changes WHERE seq > ?1 ORDER BY seq"),
@@ -207,11 +209,10 @@ void DocumentStore::createSchema()
     m_connection.execute("CREATE TABLE IF NOT EXISTS zelvanor_meta (key TEXT PRIMARY KEY, value)");
     const qint64 version = storedSchemaVersion();
     if (version == 0) {
-        m_connection.execute(
-            "CREATE TABLE docdb_documents ("
-            " parent TEXT NOT NULL, id TEXT NOT NULL, data BLOB NOT NULL,"
-            " update_seconds INTEGER NOT NULL, update_nanos INTEGER NOT NULL,"
-            " PRIMARY KEY (parent, id)) WITHOUT ROWID");
+        m_connection.execute("CREATE TABLE docdb_documents ("
+                             " parent TEXT NOT NULL, id TEXT NOT NULL, data BLOB NOT NULL,"
+                             " update_seconds INTEGER NOT NULL, update_nanos INTEGER NOT NULL,"
+                             " PRIMARY KEY (parent, id)) WITHOUT ROWID");
         m_connection.execute("CREATE TABLE docdb_changes ("
                              " seq INTEGER PRIMARY KEY, parent TEXT NOT NULL, id TEXT NOT NULL)");
         Statement insert(m_connection,
@@ -236,7 +237,13 @@ std::optional<DocumentSnapshot> DocumentStore::read(const Path &document)
     const QByteArray utf8Id = id.toUtf8();
     if (const DocumentSnapshot *cached = m_cache.find(parent, utf8Id, bytes, updateTime))
         return *cached;
-    DocumentSnapshot snapshot{document, true, decodeDocument(bytes), updateTime};
+    Map data;
+    try {
+        data = decodeDocument(bytes);
+    } catch (const DamagedBytes &) {
+        throwDamagedDocument(document.toString());
+    }
+    DocumentSnapshot snapshot{document, true, std::move(data), updateTime};
     m_cache.keepDecoded(parent, {utf8Id, QByteArray(bytes.constData(), bytes.size()), updateTime},
                         snapshot);
     return snapshot;
@@ -266,7 +273,16 @@ struct FieldTests
                 ordered.append(order.field.toUtf8());
         }
     }
-    bool pass(QByteArrayView bytes) const
+    // `parent` and `id` name the document in the error when its bytes are damaged.
+    bool pass(QByteArrayView bytes, const QString &parent, QByteArrayView id) const
+    {
+        try {
+            return passStored(bytes);
+        } catch (const DamagedBytes &) {
+            throwDamagedDocument(parent + QLatin1Char('/') + QString::fromUtf8(id));
+        }
+    }
+    bool passStored(QByteArrayView bytes) const
     {
         for (const auto &[name, value] : filters) {
             const std::optional<Value> stored = decodeField(bytes, name);
@@ -310,12 +326,11 @@ QList<DocumentSnapshot> DocumentStore::queryFile(const QuerySpec &query)
         select->bind(1, parent);
         while (select->step()) {
             const QByteArray data = select->columnBlobView(1);
-            if (!tests.pass(data))
-                continue;
             const QByteArrayView id = select->columnTextView(0);
-            rowsInIdOrder = rowsInIdOrder && std::none_of(id.cbegin(), id.cend(), [](char c) {
-                                return quint8(c) >= 0xF0;
-                            });
+            if (!tests.pass(data, parent, id))
+                continue;
+            rowsInIdOrder = rowsInIdOrder && std::none_of(id.cbegin(), id.cend(),
+                                                          [](char c) { return quint8(c) >= 0xF0; });
             const Timestamp updateTime{select->columnInteger(2), qint32(select->columnInteger(3))};
             if (const DocumentSnapshot *cached = m_cache.find(parent, id, data, updateTime)) {
                 documents.append(*cached);
@@ -355,8 +370,10 @@ qint64 DocumentStore::count(const QuerySpec &query)
     } else {
         StatementUse select(m_statements->selectCollection);
         select->bind(1, query.collection.toString());
+        const QString parent = query.collection.toString();
         while (select->step())
-            count += tests.pass(select->columnBlobView(1)) ? 1 : 0;
+            count +=
+                tests.pass(select->columnBlobView(1), parent, select->columnTextView(0)) ? 1 : 0;
     }
     return query.limit ? std::min(count, *query.limit) : count;
 }
@@ -419,7 +436,8 @@ void DocumentStore::writeAndLog(const QList<Write> &writes, Transaction &transac
         written.append({path, std::nullopt, document.value_or(Map()), false});
         if (document) {
             WrittenDocument &stored = written.last();
-            const QByteArray &bytes = stored.bytes.emplace(encodeDocument(*document, &stored.exact));
+            const QByteArray &bytes =
+                stored.bytes.emplace(encodeDocument(*document, &stored.exact));
             StatementUse upsert(m_statements->upsert);
             upsert->bind(1, parent).bind(2, path.lastSegment()).bindBlob(3, bytes);
             upsert->bind(4, time.seconds).bind(5, qint64(time.nanos)).run();
@@ -465,7 +483,8 @@ DocumentStore::LoggedRange DocumentStore::loggedRange()
     return {range->columnInteger(0), range->columnInteger(1)};
 }
 
-QList<Path> DocumentStore::changedSince(qint64 seq, const std::function<bool(const QString &)> &wanted,
+QList<Path> DocumentStore::changedSince(qint64 seq,
+                                        const std::function<bool(const QString &)> &wanted,
                                         qint64 &lastSeen)
 {
     QList<Path> changed;
@@ -497,7 +516,8 @@ ChangedDocuments DocumentStore::takeChanges()
         m_lastSeq = range.last;
         return changes;
     }
-    changes.documents = changedSince(m_lastSeq, [](const QString &) { return true; }, m_lastSeq);
+    changes.documents = changedSince(
+        m_lastSeq, [](const QString &) { return true; }, m_lastSeq);
     return changes;
 }
 

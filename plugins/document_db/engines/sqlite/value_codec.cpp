@@ -114,8 +114,7 @@ void encodeMapBody(QByteArray &out, const Map &map, Exactness &exactness)
 }
 
 // Writes a container with its byte length in front.
-template<typename Body>
-void encodeContainer(QByteArray &out, Tag tag, Body body)
+template<typename Body> void encodeContainer(QByteArray &out, Tag tag, Body body)
 {
     out.append(char(tag));
     QByteArray inner;
@@ -126,8 +125,12 @@ void encodeContainer(QByteArray &out, Tag tag, Body body)
 void encodeValue(QByteArray &out, const Value &value, Exactness &exactness)
 {
     switch (value.kind()) {
-    case Value::Kind::Null: out.append(char(TagNull)); return;
-    case Value::Kind::Boolean: out.append(char(value.booleanValue() ? TagTrue : TagFalse)); return;
+    case Value::Kind::Null:
+        out.append(char(TagNull));
+        return;
+    case Value::Kind::Boolean:
+        out.append(char(value.booleanValue() ? TagTrue : TagFalse));
+        return;
     case Value::Kind::Integer:
         out.append(char(TagInteger));
         putVarint(out, zigzag(value.integerValue()));
@@ -164,18 +167,20 @@ void encodeValue(QByteArray &out, const Value &value, Exactness &exactness)
         });
         return;
     case Value::Kind::Map:
-        encodeContainer(out, TagMap,
-                        [&](QByteArray &inner) { encodeMapBody(inner, value.mapValue(), exactness); });
+        encodeContainer(out, TagMap, [&](QByteArray &inner) {
+            encodeMapBody(inner, value.mapValue(), exactness);
+        });
         return;
     default:
         throw DbError(ErrorCode::InvalidArgument,
-                      QStringLiteral("a value of this kind cannot be stored: ") + value.debugString());
+                      QStringLiteral("a value of this kind cannot be stored: ") +
+                          value.debugString());
     }
 }
 
 [[noreturn]] void damaged()
 {
-    throw DbError(ErrorCode::Internal, QStringLiteral("a stored document is damaged"));
+    throw DamagedBytes();
 }
 
 class Reader
@@ -227,10 +232,14 @@ private:
 Value Reader::value()
 {
     switch (byte()) {
-    case TagNull: return Value();
-    case TagFalse: return Value(false);
-    case TagTrue: return Value(true);
-    case TagInteger: return Value(unzigzag(varint()));
+    case TagNull:
+        return Value();
+    case TagFalse:
+        return Value(false);
+    case TagTrue:
+        return Value(true);
+    case TagInteger:
+        return Value(unzigzag(varint()));
     case TagDouble: {
         double d;
         std::memcpy(&d, take(8).data(), 8);
@@ -243,7 +252,8 @@ Value Reader::value()
             damaged();
         return Value(Timestamp{seconds, qint32(nanos)});
     }
-    case TagString: return Value(m_cache.text(lengthPrefixed(), false));
+    case TagString:
+        return Value(m_cache.text(lengthPrefixed(), false));
     case TagBytes: {
         const QByteArrayView raw = lengthPrefixed();
         return Value(QByteArray(raw.data(), raw.size()));
@@ -268,7 +278,8 @@ Value Reader::value()
             damaged();
         return Value(std::move(map));
     }
-    default: damaged();
+    default:
+        damaged();
     }
 }
 
@@ -341,9 +352,14 @@ std::optional<Value> decodeField(QByteArrayView bytes, const QByteArray &utf8Nam
         switch (tag) {
         case TagNull:
         case TagFalse:
-        case TagTrue: break;
-        case TagInteger: reader.varint(); break;
-        case TagDouble: reader.take(8); break;
+        case TagTrue:
+            break;
+        case TagInteger:
+            reader.varint();
+            break;
+        case TagDouble:
+            reader.take(8);
+            break;
         case TagTimestamp:
             reader.varint();
             reader.varint();
@@ -351,11 +367,25 @@ std::optional<Value> decodeField(QByteArrayView bytes, const QByteArray &utf8Nam
         case TagString:
         case TagBytes:
         case TagArray:
-        case TagMap: reader.lengthPrefixed(); break;
-        default: damaged();
+        case TagMap:
+            reader.lengthPrefixed();
+            break;
+        default:
+            damaged();
         }
     }
     return std::nullopt;
+}
+
+DamagedBytes::DamagedBytes()
+    : DbError(ErrorCode::Internal, QStringLiteral("a stored document is damaged"))
+{
+}
+
+void throwDamagedDocument(const QString &documentPath)
+{
+    throw DbError(ErrorCode::Internal,
+                  QStringLiteral("a stored document is damaged: ") + documentPath);
 }
 
 } // namespace zelvanor::docdb::sqlite

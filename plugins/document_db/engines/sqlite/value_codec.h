@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plugins/document_db/error.h"
 #include "plugins/document_db/value.h"
 
 #include <QByteArray>
@@ -33,5 +34,14 @@ private:
 
 // One top-level field, or nullopt when the document lacks it.
 std::optional<Value> decodeField(QByteArrayView bytes, const QByteArray &utf8Name);
+
+// What decoding throws for damaged bytes. Whoever knows which document they came from throws
+// damagedDocument() instead, so that the damage can be found and mended.
+class DamagedBytes : public DbError
+{
+public:
+    DamagedBytes();
+};
+[[noreturn]] void throwDamagedDocument(const QString &documentPath);
 
 } // namespace zelvanor::docdb::sqlite
