@@ -4,6 +4,7 @@
 #include "plugins/document_db/document_db_plugin.h"
 #include "plugins/document_db/engines/sqlite/sqlite_engine.h"
 #include "tests/plugins/document_db/conformance/conformance_support.h"
+#include "tests/support/crashed_database_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,7 +44,8 @@ protected:
     {
         sqlite3 *db = nullptr;
         ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
         sqlite3_close(db);
     }
     qint64 rawInteger(const QString &path, const char *sql) const
@@ -52,7 +54,8 @@ protected:
         sqlite3_open(path.toUtf8().constData(), &db);
         sqlite3_stmt *statement = nullptr;
         sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-        const qint64 value = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
+        const qint64 value =
+            sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
         sqlite3_finalize(statement);
         sqlite3_close(db);
         return value;
@@ -119,7 +122,8 @@ TEST_F(SqliteEngineTest, ANewFileIsMarkedAsOurs)
     }
     EXPECT_EQ(rawInteger(file(), "PRAGMA application_id"), 0x5A4C564E);
     EXPECT_EQ(rawInteger(file(), "SELECT value FROM zelvanor_meta WHERE key = 'docdb_schema'"), 1);
-    EXPECT_EQ(rawInteger(file(), "SELECT count(*) FROM sqlite_master WHERE name LIKE 'docdb_%'"), 2);
+    EXPECT_EQ(rawInteger(file(), "SELECT count(*) FROM sqlite_master WHERE name LIKE 'docdb_%'"),
+              2);
 }
 
 TEST_F(SqliteEngineTest, SharesTheFileWithTheOtherEngineTables)
@@ -132,7 +136,8 @@ TEST_F(SqliteEngineTest, SharesTheFileWithTheOtherEngineTables)
     Database db(SqliteEngine::forFile(file()));
     run(db.document("a/b").set({{"n", qint64(1)}}));
     EXPECT_TRUE(run(db.document("a/b").get()).exists);
-    EXPECT_EQ(rawInteger(file(), "SELECT value FROM zelvanor_meta WHERE key = 'identity_schema'"), 1);
+    EXPECT_EQ(rawInteger(file(), "SELECT value FROM zelvanor_meta WHERE key = 'identity_schema'"),
+              1);
 }
 
 TEST_F(SqliteEngineTest, OpensANewFileWhileAnotherEngineOfOursSetsItUp)
@@ -210,7 +215,9 @@ TEST_F(SqliteEngineTest, FilesThatAreNotOursAreRefusedAndLeftAlone)
                 message = error.message();
             }
             EXPECT_TRUE(message.contains(path)) << message.toStdString();
-            EXPECT_EQ(errorOf([&] { run(db.document("a/b").set({{"n", qint64(1)}})); }),
+            EXPECT_EQ(errorOf([&] {
+                          run(db.document("a/b").set({{"n", qint64(1)}}));
+                      }),
                       ErrorCode::FailedPrecondition);
             conformance::QueryRecorder recorder;
             Subscription subscription =
@@ -257,6 +264,45 @@ TEST_F(SqliteEngineTest, AFileLeftHalfWayThroughACheckpointOpensWithEveryCommit)
               Value(QString(200, QLatin1Char('x'))));
 }
 
+// Files as a crash, a damaged disk or a careless copy leaves them: one whose every commit can
+// be read back opens with all of them; any other is refused with the file and its log left
+// byte for byte as they were.
+TEST_F(SqliteEngineTest, CrashedFilesOpenOnlyWhenEveryCommitCanBeRead)
+{
+    const QList<testing::CrashedFiles> cases = testing::crashedDatabaseFiles(m_dir.path());
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        const testing::CrashedFiles &c = cases[i];
+        const QString path = m_dir.filePath(QStringLiteral("crashed-%1.sqlite").arg(i));
+        testing::layCrashedFiles(c, path);
+        const QByteArray before = testing::fileAndLogBytes(path);
+        {
+            Database db(std::make_shared<SqliteEngine>(path));
+            if (c.readable) {
+                run(db.document("a/b").set({{"n", qint64(1)}}));
+                EXPECT_TRUE(run(db.document("a/b").get()).exists) << c.what;
+            } else {
+                try {
+                    run(db.document("a/b").get());
+                    ADD_FAILURE() << c.what << ": opened";
+                } catch (const DbError &error) {
+                    EXPECT_EQ(error.code(), ErrorCode::FailedPrecondition) << c.what;
+                    EXPECT_TRUE(error.message().contains(path)) << error.what();
+                    EXPECT_TRUE(error.message().contains(QLatin1String(c.refusal))) << error.what();
+                }
+                EXPECT_EQ(errorOf([&] {
+                              run(db.document("a/b").set({{"n", qint64(1)}}));
+                          }),
+                          ErrorCode::FailedPrecondition)
+                    << c.what;
+            }
+        }
+        if (c.readable)
+            EXPECT_EQ(testing::crashedRowsIn(path), testing::kCrashedRows) << c.what;
+        else
+            EXPECT_EQ(testing::fileAndLogBytes(path), before) << c.what;
+    }
+}
+
 TEST_F(SqliteEngineTest, ListenersHearCommitsMadeThroughAnotherConnection)
 {
     // Two engines on one file behave like two processes: separate connections.
@@ -266,17 +312,18 @@ TEST_F(SqliteEngineTest, ListenersHearCommitsMadeThroughAnotherConnection)
 
     conformance::QueryRecorder products;
     conformance::DocumentRecorder product;
-    Subscription a = reader.collection("shops/s/products").watch(products.onNext(), products.onError());
-    Subscription b = reader.document("shops/s/products/p").watch(product.onNext(), product.onError());
+    Subscription a =
+        reader.collection("shops/s/products").watch(products.onNext(), products.onError());
+    Subscription b =
+        reader.document("shops/s/products/p").watch(product.onNext(), product.onError());
     ASSERT_TRUE(products.waitForCount(1));
     ASSERT_TRUE(product.waitForCount(1));
 
     run(writer.document("shops/s/products/p").update({{"quantity", Value::increment(qint64(-2))}}));
     run(writer.document("shops/s/products/q").set({{"quantity", qint64(1)}}));
     ASSERT_TRUE(eventually([&] { return products.last().size() == 2; }));
-    ASSERT_TRUE(eventually([&] {
-        return product.last().data.value("quantity") == Value(qint64(3));
-    }));
+    ASSERT_TRUE(
+        eventually([&] { return product.last().data.value("quantity") == Value(qint64(3)); }));
     EXPECT_EQ(products.last().documents[0].data.value("quantity"), Value(qint64(3)));
     EXPECT_TRUE(products.errors.isEmpty());
 }
@@ -307,24 +354,38 @@ TEST_F(SqliteEngineTest, TheChangeLogStaysBoundedUnderLargeBatchesAndListenersSt
 TEST_F(SqliteEngineTest, ListeningAgainStartsFromTheCurrentResultWhateverChangedMeanwhile)
 {
     Database db(std::make_shared<SqliteEngine>(file()));
-    Database other(std::make_shared<SqliteEngine>(file())); // another connection, as another process
+    Database other(
+        std::make_shared<SqliteEngine>(file())); // another connection, as another process
     const QString shop = QStringLiteral("shops/s/invoices/");
     WriteBatch setup = db.batch();
     for (int i = 0; i < 5; ++i)
         setup.set(db.document(shop + QString::number(i)), {{"n", qint64(i)}, {"kept", true}});
     run(setup.commit());
-    const Query query = db.collection("shops/s/invoices")
-                            .where("kept", true)
-                            .orderBy("n", Direction::Descending);
+    const Query query =
+        db.collection("shops/s/invoices").where("kept", true).orderBy("n", Direction::Descending);
     const std::vector<std::pair<const char *, std::function<void()>>> meanwhile = {
         {"nothing", [] {}},
-        {"added here", [&] { run(db.document(shop + "9").set({{"n", qint64(9)}, {"kept", true}})); }},
-        {"moved here", [&] { run(db.document(shop + "0").update({{"n", qint64(7)}})); }},
-        {"left the filter", [&] { run(db.document(shop + "1").update({{"kept", false}})); }},
+        {"added here",
+         [&] {
+             run(db.document(shop + "9").set({{"n", qint64(9)}, {"kept", true}}));
+         }},
+        {"moved here",
+         [&] {
+             run(db.document(shop + "0").update({{"n", qint64(7)}}));
+         }},
+        {"left the filter",
+         [&] {
+             run(db.document(shop + "1").update({{"kept", false}}));
+         }},
         {"deleted here", [&] { run(db.document(shop + "2").remove()); }},
         {"added elsewhere",
-         [&] { run(other.document(shop + "8").set({{"n", qint64(8)}, {"kept", true}})); }},
-        {"changed elsewhere", [&] { run(other.document(shop + "3").update({{"n", qint64(-1)}})); }},
+         [&] {
+             run(other.document(shop + "8").set({{"n", qint64(8)}, {"kept", true}}));
+         }},
+        {"changed elsewhere",
+         [&] {
+             run(other.document(shop + "3").update({{"n", qint64(-1)}}));
+         }},
     };
     for (const auto &[what, change] : meanwhile) {
         {
@@ -341,9 +402,11 @@ TEST_F(SqliteEngineTest, ListeningAgainStartsFromTheCurrentResultWhateverChanged
         ASSERT_EQ(again.last().changes.size(), expected.size()) << what;
         for (qsizetype i = 0; i < expected.size(); ++i) {
             EXPECT_EQ(again.last().changes[i].type, DocumentChange::Type::Added) << what;
-            EXPECT_TRUE(conformance::sameMap(expected.documents[i].data, again.last().documents[i].data))
+            EXPECT_TRUE(
+                conformance::sameMap(expected.documents[i].data, again.last().documents[i].data))
                 << what;
-            EXPECT_EQ(again.last().documents[i].updateTime, expected.documents[i].updateTime) << what;
+            EXPECT_EQ(again.last().documents[i].updateTime, expected.documents[i].updateTime)
+                << what;
         }
         // And it goes on hearing commits.
         run(db.document(shop + "1").update({{"kept", true}}));

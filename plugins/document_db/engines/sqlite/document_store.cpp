@@ -4,17 +4,14 @@
 #include "plugins/document_db/engines/sqlite/query_evaluation.h"
 #include "plugins/document_db/engines/sqlite/value_codec.h"
 #include "plugins/document_db/error.h"
+#include "plugins/shared_file/shared_file.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
 #include <algorithm>
 #include <chrono>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace zelvanor::docdb::sqlite {
@@ -29,57 +26,18 @@ constexpr qint64 kKeptChanges = 5000;
                   QStringLiteral("cannot use %1 as the database: %2").arg(file, why));
 }
 
-quint32 bigEndian(const QByteArray &bytes, int offset, int size)
+// A first look, without the engine's connection: a failure here is looked at again under the
+// write lock before the schema is touched.
+qint64 schemaVersionIn(sqlite3 *db)
 {
-    quint32 value = 0;
-    for (int i = 0; i < size; ++i)
-        value = (value << 8) | quint8(bytes[offset + i]);
-    return value;
-}
-
-// Looks at the file's header before SQLite does, so a foreign or cut-short file is refused
-// without SQLite ever writing to it.
-// Why the file's header shows it is no usable SQLite file, if it does.
-std::optional<QString> headerFault(const QString &file)
-{
-    const QFileInfo info(file);
-    if (!info.exists() || info.size() == 0)
-        return std::nullopt;
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        throw DbError(
-            ErrorCode::Unavailable,
-            QStringLiteral("cannot read the database file %1: %2").arg(file, in.errorString()));
-    const QByteArray header = in.read(100);
-    if (header.size() < 100 || !header.startsWith(QByteArrayView("SQLite format 3\0", 16)))
-        return QStringLiteral("it is not an SQLite database");
-    quint32 pageSize = bigEndian(header, 16, 2);
-    if (pageSize == 1)
-        pageSize = 65536;
-    const quint32 changeCounter = bigEndian(header, 24, 4);
-    const quint32 pageCount = bigEndian(header, 28, 4);
-    const quint32 validFor = bigEndian(header, 92, 4);
-    // A checkpoint writes page 1, with the grown page count, before the pages that grow the
-    // file: a crash in between leaves the header ahead of the file, and the log holds the rest.
-    const bool logHoldsCommits = QFileInfo(file + QStringLiteral("-wal")).size() > 0;
-    if (pageSize < 512 || (pageSize & (pageSize - 1)) || info.size() % pageSize != 0 ||
-        (validFor == changeCounter && !logHoldsCommits &&
-         qint64(pageCount) * pageSize > info.size()))
-        return QStringLiteral("the file is damaged or cut short");
-    return std::nullopt;
-}
-
-void checkFileHeader(const QString &file)
-{
-    // Read outside SQLite's locks, the header can catch another engine half-way through
-    // writing a new file: only a fault that lasts is the file's own.
-    std::optional<QString> fault = headerFault(file);
-    for (int attempt = 0; fault && attempt < 20; ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        fault = headerFault(file);
-    }
-    if (fault)
-        refuse(file, *fault);
+    sqlite3_stmt *statement = nullptr;
+    qint64 version = 0;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM zelvanor_meta WHERE key = 'docdb_schema'", -1,
+                           &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        version = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    return version;
 }
 
 } // namespace
@@ -134,46 +92,22 @@ DocumentStore::~DocumentStore()
 
 void DocumentStore::open()
 {
-    checkFileHeader(m_file);
-    if (!QDir().mkpath(QFileInfo(m_file).absolutePath()))
-        throw DbError(ErrorCode::Unavailable,
-                      QStringLiteral("cannot create the folder of ") + m_file);
-    m_connection.open(m_file, true);
-    sqlite3_busy_timeout(m_connection.handle(), 10000);
-    {
-        // One snapshot: another engine creating the file meanwhile must not be seen half-way
-        // (its tables without its mark), or the file would look foreign.
-        Transaction read(m_connection, Transaction::Kind::Read);
-        refuseForeignFile();
-        read.commit();
+    try {
+        m_connection.adopt(sharedfile::openSharedFile(m_file, [this](sqlite3 *db) {
+            // Reading in the opening's snapshot, before anything is written to the file.
+            if (schemaVersionIn(db) > kSchemaVersion)
+                refuse(m_file, QStringLiteral("it was written by a newer version of the program"));
+        }));
+    } catch (const sharedfile::SharedFileError &error) {
+        throw DbError(error.kind() == sharedfile::SharedFileError::Kind::Refused
+                          ? ErrorCode::FailedPrecondition
+                          : ErrorCode::Unavailable,
+                      error.message());
     }
-    enableWriteAheadLog();
-    m_connection.execute("PRAGMA synchronous = FULL");
     createSchema();
     m_statements = std::make_unique<Statements>(m_connection);
     skipChanges();
     m_dataVersion = dataVersion();
-}
-
-void DocumentStore::enableWriteAheadLog()
-{
-    // Switching a new file to WAL needs it to itself and SQLite does not wait for that, so an
-    // engine opening the file at the same moment makes this fail for a while: try again.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (;;) {
-        try {
-            Statement mode(m_connection, "PRAGMA journal_mode = WAL");
-            if (mode.step() && mode.columnText(0) == QLatin1String("wal"))
-                return;
-            throw DbError(ErrorCode::Unavailable,
-                          QStringLiteral("cannot switch %1 to write-ahead logging").arg(m_file));
-        } catch (const DbError &error) {
-            if (error.code() != ErrorCode::Unavailable ||
-                std::chrono::steady_clock::now() > deadline)
-                throw;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
 }
 
 void DocumentStore::refuseForeignFile()

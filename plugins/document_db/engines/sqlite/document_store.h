@@ -30,8 +30,7 @@ public:
     static constexpr qint64 kSchemaVersion = 1;
     static constexpr qint64 kApplicationId = 0x5A4C564E;
 
-    explicit DocumentStore(QString file,
-                           qsizetype cacheCapacity = DocumentCache::kDefaultCapacity);
+    explicit DocumentStore(QString file, qsizetype cacheCapacity = DocumentCache::kDefaultCapacity);
     ~DocumentStore();
 
     // Opens or creates the file; refuses, without touching it, a file that is not ours.
@@ -62,7 +61,6 @@ private:
     };
 
     void refuseForeignFile();
-    void enableWriteAheadLog();
     void createSchema();
     qint64 storedSchemaVersion();
     Timestamp nextCommitTime();
@@ -106,10 +104,10 @@ private:
     QString m_file;
     Connection m_connection;
     std::unique_ptr<Statements> m_statements;
-    QSet<QString> m_complete; // parent paths
-    QSet<QString> m_tooLarge; // collections last read whole that the cache could not hold
+    QSet<QString> m_complete;         // parent paths
+    QSet<QString> m_tooLarge;         // collections last read whole that the cache could not hold
     quint64 m_completeGeneration = 0; // of the cache, when the collections became complete
-    qint64 m_memorySeq = 0; // the last change the complete collections include
+    qint64 m_memorySeq = 0;           // the last change the complete collections include
     qint64 m_memoryDataVersion = -1;
     DocumentCache m_cache;
     Timestamp m_lastCommitTime;

@@ -9,19 +9,10 @@ Connection::~Connection()
     close();
 }
 
-void Connection::open(const QString &file, bool create)
+void Connection::adopt(sqlite3 *db)
 {
     close();
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) |
-                      SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
-    const int rc = sqlite3_open_v2(file.toUtf8().constData(), &m_db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db))
-                                     : QString::fromUtf8(sqlite3_errstr(rc));
-        close();
-        throw DbError(ErrorCode::Unavailable,
-                      QStringLiteral("cannot open the database file %1: %2").arg(file, message));
-    }
+    m_db = db;
 }
 
 void Connection::close()
@@ -67,8 +58,8 @@ void Connection::fail(int rc, const char *what) const
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_CANTOPEN ||
         primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_READONLY)
         code = ErrorCode::Unavailable;
-    const QString detail = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db))
-                                : QString::fromUtf8(sqlite3_errstr(rc));
+    const QString detail =
+        m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
     QString message = QStringLiteral("database error (%1) in \"%2\": %3")
                           .arg(rc)
                           .arg(QString::fromUtf8(what), detail);
@@ -113,8 +104,8 @@ Statement &Statement::bindText(int index, const QByteArray &utf8)
 
 Statement &Statement::bindBlob(int index, const QByteArray &value)
 {
-    const int rc = sqlite3_bind_blob64(m_statement, index, value.constData(), value.size(),
-                                       SQLITE_TRANSIENT);
+    const int rc =
+        sqlite3_bind_blob64(m_statement, index, value.constData(), value.size(), SQLITE_TRANSIENT);
     if (rc != SQLITE_OK)
         m_connection.fail(rc, "bind");
     return *this;

@@ -20,8 +20,8 @@ public:
     Connection &operator=(const Connection &) = delete;
     ~Connection();
 
-    // Opens (creating it when `create`) the file.
-    void open(const QString &file, bool create);
+    // Takes over an open handle, closing any held before.
+    void adopt(sqlite3 *db);
     void close();
     bool isOpen() const { return m_db != nullptr; }
     sqlite3 *handle() const { return m_db; }

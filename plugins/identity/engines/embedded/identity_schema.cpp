@@ -1,14 +1,9 @@
 #include "plugins/identity/engines/embedded/identity_schema.h"
 
 #include "plugins/identity/auth.h"
-
-#include <QDir>
-#include <QFileInfo>
+#include "plugins/shared_file/shared_file.h"
 
 #include <sqlite3.h>
-
-#include <chrono>
-#include <thread>
 
 namespace zelvanor::identity::embedded {
 
@@ -70,7 +65,7 @@ FileMark readMark(SqliteConnection &db, const QString &path)
 void checkOwnership(const FileMark &mark, const QString &path)
 {
     const bool isNew = mark.applicationId == 0 && mark.objectCount == 0;
-    if (!isNew && mark.applicationId != kZelvanorApplicationId)
+    if (!isNew && mark.applicationId != sharedfile::kApplicationId)
         refuse(path, QStringLiteral("it belongs to another application"));
 }
 
@@ -87,45 +82,16 @@ void checkSchemaVersion(SqliteConnection &db, const QString &path)
         refuse(path, QStringLiteral("its accounts were written by a newer version"));
 }
 
-// Switching a new file to WAL needs the file to itself, and SQLite does not wait for that: an
-// engine opening the file at the same moment makes it fail for a while, so try again.
-void enableWriteAheadLog(SqliteConnection &db, const QString &path)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (;;) {
-        sqlite3_stmt *statement = nullptr;
-        int rc =
-            sqlite3_prepare_v2(db.handle(), "PRAGMA journal_mode=WAL", -1, &statement, nullptr);
-        QByteArray mode;
-        if (rc == SQLITE_OK) {
-            rc = sqlite3_step(statement);
-            if (rc == SQLITE_ROW)
-                mode = reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
-        }
-        sqlite3_finalize(statement);
-        if (mode == "wal")
-            return;
-        const bool busy =
-            (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED || rc == SQLITE_ROW;
-        if (!busy || std::chrono::steady_clock::now() > deadline)
-            refuse(path, QStringLiteral("it cannot be switched to write-ahead logging"));
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
-
 } // namespace
 
 std::unique_ptr<SqliteConnection> openIdentityDatabase(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath()))
-        throw AuthError(AuthErrorCode::Internal,
-                        QStringLiteral("cannot create the folder %1").arg(info.absolutePath()));
-    auto db = std::make_unique<SqliteConnection>(path);
-    checkOwnership(readMark(*db, path), path);
-
-    enableWriteAheadLog(*db, path);
-    db->execute("PRAGMA synchronous=FULL");
+    std::unique_ptr<SqliteConnection> db;
+    try {
+        db = std::make_unique<SqliteConnection>(sharedfile::openSharedFile(path));
+    } catch (const sharedfile::SharedFileError &error) {
+        throw AuthError(AuthErrorCode::Internal, error.message());
+    }
     db->execute("PRAGMA foreign_keys=ON");
 
     // Another engine or process may be setting the file up at the same moment.

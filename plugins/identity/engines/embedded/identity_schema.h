@@ -8,12 +8,10 @@
 
 namespace zelvanor::identity::embedded {
 
-// The mark every engine sharing the embedded file puts in its header ("ZLVN").
-inline constexpr qint64 kZelvanorApplicationId = 0x5A4C564E;
 inline constexpr qint64 kIdentitySchemaVersion = 1;
 
 // Opens the shared file, claims it when it is new, and makes sure the identity tables exist.
-// A file that is not SQLite or belongs to another application is refused untouched.
+// A file that is damaged, not SQLite or another application's is refused untouched.
 std::unique_ptr<SqliteConnection> openIdentityDatabase(const QString &path);
 
 } // namespace zelvanor::identity::embedded

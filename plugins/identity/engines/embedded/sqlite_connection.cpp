@@ -6,28 +6,6 @@
 
 namespace zelvanor::identity::embedded {
 
-namespace {
-constexpr int kBusyTimeoutMs = 10000;
-}
-
-SqliteConnection::SqliteConnection(const QString &path)
-{
-    const QByteArray file = path.toUtf8();
-    const int rc =
-        sqlite3_open_v2(file.constData(), &m_db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString message =
-            m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
-        sqlite3_close(m_db);
-        m_db = nullptr;
-        throw AuthError(AuthErrorCode::Internal,
-                        QStringLiteral("cannot open the database %1: %2").arg(path, message));
-    }
-    sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
-}
-
 SqliteConnection::~SqliteConnection()
 {
     sqlite3_close_v2(m_db);

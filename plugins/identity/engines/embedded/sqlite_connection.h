@@ -14,7 +14,8 @@ namespace zelvanor::identity::embedded {
 class SqliteConnection
 {
 public:
-    explicit SqliteConnection(const QString &path);
+    // Takes over an open handle.
+    explicit SqliteConnection(sqlite3 *db) : m_db(db) {}
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection &) = delete;
     SqliteConnection &operator=(const SqliteConnection &) = delete;

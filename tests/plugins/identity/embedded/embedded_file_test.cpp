@@ -1,7 +1,9 @@
 #include "tests/plugins/identity/conformance/auth_conformance.h"
 #include "tests/plugins/identity/embedded/embedded_fixture.h"
+#include "tests/support/crashed_database_files.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <sodium.h>
 #include <sqlite3.h>
@@ -86,6 +88,43 @@ TEST(EmbeddedFile, FilesOfOtherKindsAreRefusedUntouched)
                 << c.name;
         }
         EXPECT_EQ(allBytes(folder.databaseFile()), before) << c.name;
+    }
+}
+
+// The accounts engine opens the shared file the way the document engine does: a file whose
+// every commit can be read back opens with all of them; any other is refused, and nothing
+// writes to it or to its log.
+TEST(EmbeddedFile, CrashedFilesOpenOnlyWhenEveryCommitCanBeRead)
+{
+    QTemporaryDir work;
+    for (const zelvanor::testing::CrashedFiles &c :
+         zelvanor::testing::crashedDatabaseFiles(work.path())) {
+        EmbeddedFolder folder;
+        const QString file = folder.databaseFile();
+        zelvanor::testing::layCrashedFiles(c, file);
+        const QByteArray before = zelvanor::testing::fileAndLogBytes(file);
+        {
+            auto auth = folder.make(false);
+            const auto created =
+                runAuth(auth->createUserWithEmailAndPassword("a@example.com", "secret-1"));
+            if (c.readable) {
+                EXPECT_TRUE(created.value) << c.what;
+            } else {
+                ASSERT_EQ(created.code(), AuthErrorCode::Internal) << c.what;
+                EXPECT_TRUE(QString::fromUtf8(created.error->what()).contains(file) &&
+                            QString::fromUtf8(created.error->what()).contains(c.refusal))
+                    << created.error->what();
+                EXPECT_EQ(
+                    runAuth(auth->signInWithEmailAndPassword("a@example.com", "secret-1")).code(),
+                    AuthErrorCode::Internal)
+                    << c.what;
+            }
+        }
+        if (c.readable)
+            EXPECT_EQ(zelvanor::testing::crashedRowsIn(file), zelvanor::testing::kCrashedRows)
+                << c.what;
+        else
+            EXPECT_EQ(zelvanor::testing::fileAndLogBytes(file), before) << c.what;
     }
 }
 
