@@ -1,6 +1,7 @@
 #include "app/screens/admin/employees_dialog_state.h"
 
 #include "app/screens/admin/admin_failure_text.h"
+#include "app/widgets/name_initial.h"
 
 namespace zelvanor {
 
@@ -38,11 +39,7 @@ void EmployeesDialogState::removalFailed(const std::exception_ptr &error)
 
 QString EmployeesDialogState::tileLetter(const QString &fullName)
 {
-    if (fullName.isEmpty())
-        return QStringLiteral("؟");
-    // A letter outside the basic plane takes two code units.
-    const qsizetype length = fullName.at(0).isHighSurrogate() && fullName.size() > 1 ? 2 : 1;
-    return fullName.left(length);
+    return nameInitial(fullName);
 }
 
 } // namespace zelvanor
