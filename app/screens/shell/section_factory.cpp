@@ -2,6 +2,8 @@
 
 #include "app/screens/backup/backup_screen.h"
 #include "app/screens/debts/debts_screen.h"
+#include "app/screens/employees/employees_screen.h"
+#include "app/screens/expenses/expenses_screen.h"
 #include "app/screens/inventory/inventory_screen.h"
 #include "app/screens/sales/sales_screen.h"
 #include "app/screens/sales_history/sales_history_screen.h"
@@ -42,6 +44,10 @@ const QHash<QString, SectionBuilder> &builders()
          }},
         {SectionKey::salesHistory,
          [](const SectionContext &c) -> QWidget * { return new SalesHistoryScreen(c.storeId); }},
+        {SectionKey::expenses,
+         [](const SectionContext &c) -> QWidget * { return new ExpensesScreen(c.storeId); }},
+        {SectionKey::employees,
+         [](const SectionContext &c) -> QWidget * { return new EmployeesScreen(c.storeId); }},
     };
     return table;
 }

@@ -1,0 +1,267 @@
+#include "app/screens/employees/employees_screen.h"
+
+#include "app/screens/employees/add_employee_dialog.h"
+#include "app/theme/app_theme.h"
+#include "app/widgets/app_loading.h"
+#include "app/widgets/app_toast.h"
+#include "app/widgets/card_painting.h"
+#include "app/widgets/ledger_icons.h"
+#include "app/widgets/line_icons.h"
+#include "app/widgets/rise_in.h"
+#include "app/widgets/surface_card.h"
+#include "app/widgets/thin_scroll_area.h"
+#include "app/widgets/ui_font.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zelvanor {
+
+namespace {
+
+QLabel *label(const QString &text, qreal size, QFont::Weight weight, const QColor &colour)
+{
+    auto *l = new QLabel(text);
+    l->setFont(uiFont(l->font(), size, weight));
+    l->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    return l;
+}
+
+// The 40 x 40 teal tile with the employee's first letter.
+class LetterTile : public QWidget
+{
+public:
+    explicit LetterTile(QString letter) : m_letter(std::move(letter))
+    {
+        setFixedSize(40, 40);
+        setAccessibleName(m_letter);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const AppPalette &p = AppTheme::of(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(tintOf(p.success));
+        painter.drawRoundedRect(QRectF(rect()), 10, 10);
+        painter.setPen(p.success);
+        painter.setFont(uiFont(font(), 16, QFont::Bold));
+        painter.drawText(rect(), Qt::AlignCenter, m_letter);
+    }
+
+private:
+    QString m_letter;
+};
+
+// A row whose top edge carries the hairline between rows.
+class EmployeeRow : public QWidget
+{
+public:
+    explicit EmployeeRow(bool ruled) : m_ruled(ruled)
+    {
+        setObjectName(QStringLiteral("employeeRow"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!m_ruled)
+            return;
+        QPainter painter(this);
+        painter.fillRect(QRect(0, 0, width(), 1), AppTheme::of(this).border);
+    }
+
+private:
+    bool m_ruled;
+};
+
+QLabel *iconLabel(LedgerIcon icon, const QColor &colour)
+{
+    auto *l = new QLabel;
+    l->setPixmap(ledgerIcon(icon, colour, 11).pixmap(11, 11));
+    return l;
+}
+
+QCoro::Task<void> remove(QPointer<QWidget> screen, AuthService auth, QString userId,
+                         QString storeId)
+{
+    try {
+        co_await auth.removeEmployee(std::move(userId), std::move(storeId));
+    } catch (const std::exception &) {
+        co_return; // the row stays; nothing to say
+    }
+    if (screen && screen->isVisible())
+        showAppToast(screen, QStringLiteral("تم حذف العامل"));
+}
+
+} // namespace
+
+EmployeesScreen::EmployeesScreen(QString storeId, QWidget *parent)
+    : QWidget(parent), m_storeId(std::move(storeId))
+{
+    setObjectName(QStringLiteral("employees"));
+    setLayoutDirection(Qt::RightToLeft);
+    const AppPalette &p = AppTheme::of(this);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(26, 26, 26, 26);
+    column->setSpacing(18);
+
+    m_add = new QPushButton(ledgerIcon(LedgerIcon::personAdd, Qt::white, 16),
+                            QStringLiteral("إضافة عامل"));
+    m_add->setCursor(Qt::PointingHandCursor);
+    m_add->setMinimumHeight(44);
+    m_add->setFont(uiFont(m_add->font(), 13.5, QFont::Bold));
+    m_add->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: "
+                                        "none; border-radius: 12px; padding: 0 18px; }")
+                             .arg(p.accent.name()));
+    connect(m_add, &QPushButton::clicked, this, [this] { openAddDialog(); });
+    // The left edge is the row's end in a right-to-left page.
+    column->addWidget(m_add, 0, Qt::AlignLeft | Qt::AlignAbsolute);
+    column->addWidget(buildList(), 1);
+
+    try {
+        m_auth.emplace();
+        m_employees = m_auth->watchEmployees(m_storeId, [this](const QList<AppUser> &employees) {
+            m_state.setEmployees(employees);
+            rebuildRows();
+        });
+    } catch (const std::exception &) {
+        // No backend: the list waits on its loading indicator.
+    }
+}
+
+QWidget *EmployeesScreen::buildList()
+{
+    const AppPalette &p = AppTheme::of(this);
+    m_area = new QStackedWidget;
+    m_loading = new AppLoading;
+    m_empty =
+        label(QStringLiteral("ما عندك عمال مضافين بعد"), 13.5, QFont::Normal, p.textSecondary);
+    m_empty->setAlignment(Qt::AlignCenter);
+
+    auto *card = new SurfaceCard();
+    auto *cardColumn = new QVBoxLayout(card);
+    cardColumn->setContentsMargins(1, 1, 1, 1);
+    auto *scroll = new QScrollArea;
+    makeThinScrollArea(scroll, 6, 6);
+    scroll->setWidgetResizable(true);
+    auto *rows = new QWidget;
+    m_rows = new QVBoxLayout(rows);
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->setSpacing(0);
+    m_rows->addStretch(1);
+    scroll->setWidget(rows);
+    cardColumn->addWidget(scroll);
+    m_card = card;
+
+    m_area->addWidget(m_loading);
+    m_area->addWidget(m_empty);
+    m_area->addWidget(m_card);
+    return m_area;
+}
+
+QWidget *EmployeesScreen::employeeRow(const AppUser &employee, qsizetype index)
+{
+    const AppPalette &p = AppTheme::of(this);
+    auto *row = new EmployeeRow(index > 0);
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(20, 16, 20, 16);
+    line->setSpacing(14);
+    line->addWidget(new LetterTile(EmployeesScreenState::tileLetter(employee)), 0, Qt::AlignTop);
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(label(employee.fullName, 14.5, QFont::Bold, p.textPrimary));
+    auto *details = new QHBoxLayout;
+    details->setSpacing(4);
+    details->addWidget(iconLabel(LedgerIcon::person, p.textSecondary));
+    QLabel *username = label(employee.username, 12, QFont::Normal, p.textSecondary);
+    username->setObjectName(QStringLiteral("username"));
+    username->setText(QChar(0x2066) + employee.username + QChar(0x2069)); // left to right
+    details->addWidget(username);
+    if (!employee.phone.isEmpty()) {
+        details->addSpacing(8);
+        details->addWidget(iconLabel(LedgerIcon::phone, p.textSecondary));
+        details->addWidget(label(employee.phone, 12, QFont::Normal, p.textSecondary));
+    }
+    details->addStretch(1);
+    texts->addLayout(details);
+    line->addLayout(texts, 1);
+
+    auto *bin = new QToolButton;
+    bin->setObjectName(QStringLiteral("removeEmployee"));
+    bin->setIcon(lineIcon(LineIcon::remove, p.textSecondary, 18));
+    bin->setIconSize(QSize(18, 18));
+    bin->setCursor(Qt::PointingHandCursor);
+    bin->setAccessibleName(QStringLiteral("حذف"));
+    bin->setAutoRaise(true);
+    bin->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 6px; }"));
+    const QString id = employee.id;
+    connect(bin, &QToolButton::clicked, this, [this, id] { removeEmployee(id); });
+    line->addWidget(bin, 0, Qt::AlignVCenter);
+
+    new RiseIn(row, EmployeesScreenState::rowDelayMs(index), 400);
+    return row;
+}
+
+void EmployeesScreen::rebuildRows()
+{
+    switch (m_state.status()) {
+    case EmployeesScreenState::Status::loading:
+        m_area->setCurrentWidget(m_loading);
+        return;
+    case EmployeesScreenState::Status::empty:
+        m_area->setCurrentWidget(m_empty);
+        return;
+    case EmployeesScreenState::Status::list:
+        break;
+    }
+    while (m_rows->count() > 1) {
+        QLayoutItem *item = m_rows->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+    const QList<AppUser> &employees = m_state.employees();
+    for (qsizetype i = 0; i < employees.size(); ++i)
+        m_rows->insertWidget(int(i), employeeRow(employees[i], i));
+    m_area->setCurrentWidget(m_card);
+}
+
+QWidget *EmployeesScreen::currentListArea() const
+{
+    return m_area->currentWidget();
+}
+
+QList<QWidget *> EmployeesScreen::rows() const
+{
+    QList<QWidget *> shown;
+    for (int i = 0; i < m_rows->count(); ++i) {
+        if (QWidget *w = m_rows->itemAt(i)->widget())
+            shown.append(w);
+    }
+    return shown;
+}
+
+AddEmployeeDialog *EmployeesScreen::openAddDialog()
+{
+    if (!m_auth)
+        return nullptr;
+    return AddEmployeeDialog::open(this, *m_auth, m_storeId);
+}
+
+void EmployeesScreen::removeEmployee(const QString &userId)
+{
+    if (m_auth)
+        remove(this, *m_auth, userId, m_storeId);
+}
+
+} // namespace zelvanor
