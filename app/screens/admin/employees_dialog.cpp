@@ -7,51 +7,16 @@
 #include "app/widgets/app_dialog_field.h"
 #include "app/widgets/app_dialog_frame.h"
 #include "app/widgets/app_loading.h"
+#include "app/widgets/letter_tile.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace zelvanor {
-
-namespace {
-
-// The 32 x 32 teal tile with the employee's first letter.
-class LetterTile : public QWidget
-{
-public:
-    explicit LetterTile(QString letter) : m_letter(std::move(letter))
-    {
-        setFixedSize(32, 32);
-        setAccessibleName(m_letter);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        const AppPalette &p = AppTheme::of(this);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(p.successSoft);
-        painter.drawRoundedRect(QRectF(rect()), 9, 9);
-        painter.setPen(p.success);
-        QFont f = font();
-        f.setPixelSize(14);
-        f.setBold(true);
-        painter.setFont(f);
-        painter.drawText(rect(), Qt::AlignCenter, m_letter);
-    }
-
-private:
-    QString m_letter;
-};
-
-} // namespace
 
 EmployeesDialog::EmployeesDialog(Store store, AuthService auth, QWidget *parent)
     : QWidget(parent), m_store(std::move(store)), m_auth(std::move(auth))
@@ -156,7 +121,7 @@ QWidget *EmployeesDialog::employeeRow(const AppUser &employee)
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 10, 0, 10);
     line->setSpacing(10);
-    line->addWidget(new LetterTile(EmployeesDialogState::tileLetter(employee.fullName)));
+    line->addWidget(new LetterTile(EmployeesDialogState::tileLetter(employee.fullName), 32, 9, 14));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(makeLabel(employee.fullName, 14, QFont::Bold, p.textPrimary));

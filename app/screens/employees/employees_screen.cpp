@@ -6,9 +6,11 @@
 #include "app/widgets/app_toast.h"
 #include "app/widgets/card_painting.h"
 #include "app/widgets/ledger_icons.h"
+#include "app/widgets/letter_tile.h"
 #include "app/widgets/line_icons.h"
 #include "app/widgets/rise_in.h"
 #include "app/widgets/surface_card.h"
+#include "app/widgets/text_label.h"
 #include "app/widgets/thin_scroll_area.h"
 #include "app/widgets/ui_font.h"
 
@@ -25,42 +27,6 @@
 namespace zelvanor {
 
 namespace {
-
-QLabel *label(const QString &text, qreal size, QFont::Weight weight, const QColor &colour)
-{
-    auto *l = new QLabel(text);
-    l->setFont(uiFont(l->font(), size, weight));
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
-    return l;
-}
-
-// The 40 x 40 teal tile with the employee's first letter.
-class LetterTile : public QWidget
-{
-public:
-    explicit LetterTile(QString letter) : m_letter(std::move(letter))
-    {
-        setFixedSize(40, 40);
-        setAccessibleName(m_letter);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        const AppPalette &p = AppTheme::of(this);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(tintOf(p.success));
-        painter.drawRoundedRect(QRectF(rect()), 10, 10);
-        painter.setPen(p.success);
-        painter.setFont(uiFont(font(), 16, QFont::Bold));
-        painter.drawText(rect(), Qt::AlignCenter, m_letter);
-    }
-
-private:
-    QString m_letter;
-};
 
 // A row whose top edge carries the hairline between rows.
 class EmployeeRow : public QWidget
@@ -145,7 +111,7 @@ QWidget *EmployeesScreen::buildList()
     m_area = new QStackedWidget;
     m_loading = new AppLoading;
     m_empty =
-        label(QStringLiteral("ما عندك عمال مضافين بعد"), 13.5, QFont::Normal, p.textSecondary);
+        makeLabel(QStringLiteral("ما عندك عمال مضافين بعد"), 13.5, QFont::Normal, p.textSecondary);
     m_empty->setAlignment(Qt::AlignCenter);
 
     auto *card = new SurfaceCard();
@@ -176,22 +142,23 @@ QWidget *EmployeesScreen::employeeRow(const AppUser &employee, qsizetype index)
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(20, 16, 20, 16);
     line->setSpacing(14);
-    line->addWidget(new LetterTile(EmployeesScreenState::tileLetter(employee)), 0, Qt::AlignTop);
+    line->addWidget(new LetterTile(EmployeesScreenState::tileLetter(employee), 40, 10, 16), 0,
+                    Qt::AlignTop);
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(label(employee.fullName, 14.5, QFont::Bold, p.textPrimary));
+    texts->addWidget(makeLabel(employee.fullName, 14.5, QFont::Bold, p.textPrimary));
     auto *details = new QHBoxLayout;
     details->setSpacing(4);
     details->addWidget(iconLabel(LedgerIcon::person, p.textSecondary));
-    QLabel *username = label(employee.username, 12, QFont::Normal, p.textSecondary);
+    QLabel *username = makeLabel(employee.username, 12, QFont::Normal, p.textSecondary);
     username->setObjectName(QStringLiteral("username"));
     username->setText(QChar(0x2066) + employee.username + QChar(0x2069)); // left to right
     details->addWidget(username);
     if (!employee.phone.isEmpty()) {
         details->addSpacing(8);
         details->addWidget(iconLabel(LedgerIcon::phone, p.textSecondary));
-        details->addWidget(label(employee.phone, 12, QFont::Normal, p.textSecondary));
+        details->addWidget(makeLabel(employee.phone, 12, QFont::Normal, p.textSecondary));
     }
     details->addStretch(1);
     texts->addLayout(details);

@@ -4,6 +4,7 @@
 #include "app/theme/app_theme.h"
 #include "app/widgets/expense_categories.h"
 #include "app/widgets/multi_donut.h"
+#include "app/widgets/text_label.h"
 #include "app/widgets/ui_font.h"
 
 #include <QHBoxLayout>
@@ -34,14 +35,6 @@ private:
     QColor m_colour;
 };
 
-QLabel *label(const QString &text, qreal size, QFont::Weight weight, const QColor &colour)
-{
-    auto *l = new QLabel(text);
-    l->setFont(uiFont(l->font(), size, weight));
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
-    return l;
-}
-
 QList<QColor> coloursOf(const AppPalette &p)
 {
     QList<QColor> colours;
@@ -59,7 +52,7 @@ ExpenseCategoryCard::ExpenseCategoryCard(QWidget *parent) : SurfaceCard(parent)
     column->setContentsMargins(22, 20, 22, 22);
     column->setSpacing(16);
     column->addWidget(
-        label(QStringLiteral("توزيع المصروفات حسب التصنيف"), 15, QFont::Bold, p.textPrimary));
+        makeLabel(QStringLiteral("توزيع المصروفات حسب التصنيف"), 15, QFont::Bold, p.textPrimary));
 
     auto *row = new QHBoxLayout;
     row->setSpacing(28);
@@ -73,9 +66,10 @@ ExpenseCategoryCard::ExpenseCategoryCard(QWidget *parent) : SurfaceCard(parent)
         auto *line = new QHBoxLayout;
         line->setSpacing(8);
         line->addWidget(new Dot(expenseCategoryColour(category, p)), 0, Qt::AlignVCenter);
-        line->addWidget(label(expenseCategoryLabel(category), 13, QFont::Normal, p.textPrimary));
+        line->addWidget(
+            makeLabel(expenseCategoryLabel(category), 13, QFont::Normal, p.textPrimary));
         line->addStretch(1);
-        QLabel *share = label(QStringLiteral("0%"), 13, QFont::Bold, p.textSecondary);
+        QLabel *share = makeLabel(QStringLiteral("0%"), 13, QFont::Bold, p.textSecondary);
         m_shares.append(share);
         line->addWidget(share);
         legend->addLayout(line);

@@ -14,6 +14,7 @@
 #include "app/widgets/number_text.h"
 #include "app/widgets/rise_in.h"
 #include "app/widgets/surface_card.h"
+#include "app/widgets/text_label.h"
 #include "app/widgets/thin_scroll_area.h"
 #include "app/widgets/ui_font.h"
 
@@ -31,14 +32,6 @@ namespace {
 
 constexpr int kPadding = 26;
 constexpr int kMaxContentWidth = 1320;
-
-QLabel *label(const QString &text, qreal size, QFont::Weight weight, const QColor &colour)
-{
-    auto *l = new QLabel(text);
-    l->setFont(uiFont(l->font(), size, weight));
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
-    return l;
-}
 
 struct CardSpec
 {
@@ -76,8 +69,8 @@ ExpensesScreen::ExpensesScreen(QString storeId, QWidget *parent, ExpensesScreenS
     m_pages = new QStackedWidget;
     outer->addWidget(m_pages);
     m_loading = new AppLoading;
-    m_error = label(QStringLiteral("تعذر تحميل المصروفات، تأكد من الاتصال وحاول مرة ثانية"), 14,
-                    QFont::Normal, p.textSecondary);
+    m_error = makeLabel(QStringLiteral("تعذر تحميل المصروفات، تأكد من الاتصال وحاول مرة ثانية"), 14,
+                        QFont::Normal, p.textSecondary);
     m_error->setAlignment(Qt::AlignCenter);
     m_error->setWordWrap(true);
     m_pages->addWidget(m_loading);
@@ -149,9 +142,9 @@ QWidget *ExpensesScreen::buildHeader()
     row->setSpacing(16);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
-    texts->addWidget(label(QStringLiteral("المصروفات"), 22, QFont::Bold, p.textPrimary));
-    QLabel *line = label(QStringLiteral("كل الفلوس اللي تطلع من المحل -- شراء بضاعة وغيرها"), 13.5,
-                         QFont::Normal, p.textSecondary);
+    texts->addWidget(makeLabel(QStringLiteral("المصروفات"), 22, QFont::Bold, p.textPrimary));
+    QLabel *line = makeLabel(QStringLiteral("كل الفلوس اللي تطلع من المحل -- شراء بضاعة وغيرها"),
+                             13.5, QFont::Normal, p.textSecondary);
     line->setWordWrap(true);
     texts->addWidget(line);
     row->addLayout(texts, 1);
@@ -201,10 +194,11 @@ QWidget *ExpensesScreen::buildListCard()
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(0, 20, 0, 8);
     column->setSpacing(10);
-    QLabel *title = label(QStringLiteral("عمليات هذا الشهر"), 15, QFont::Bold, p.textPrimary);
+    QLabel *title = makeLabel(QStringLiteral("عمليات هذا الشهر"), 15, QFont::Bold, p.textPrimary);
     title->setContentsMargins(22, 0, 22, 0);
     column->addWidget(title);
-    m_empty = label(QStringLiteral("ماكو مصروفات هذا الشهر"), 13.5, QFont::Normal, p.textSecondary);
+    m_empty =
+        makeLabel(QStringLiteral("ماكو مصروفات هذا الشهر"), 13.5, QFont::Normal, p.textSecondary);
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setContentsMargins(0, 18, 0, 24);
     column->addWidget(m_empty);
