@@ -182,6 +182,11 @@ QWidget *EmployeesScreen::employeeRow(const AppUser &employee, qsizetype index)
 
 void EmployeesScreen::rebuildRows()
 {
+    while (m_rows->count() > 1) {
+        QLayoutItem *item = m_rows->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
     switch (m_state.status()) {
     case EmployeesScreenState::Status::loading:
         m_area->setCurrentWidget(m_loading);
@@ -191,11 +196,6 @@ void EmployeesScreen::rebuildRows()
         return;
     case EmployeesScreenState::Status::list:
         break;
-    }
-    while (m_rows->count() > 1) {
-        QLayoutItem *item = m_rows->takeAt(0);
-        delete item->widget();
-        delete item;
     }
     const QList<AppUser> &employees = m_state.employees();
     for (qsizetype i = 0; i < employees.size(); ++i)
