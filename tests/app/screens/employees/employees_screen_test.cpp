@@ -178,6 +178,15 @@ TEST_F(EmployeesScreenTest, AManagerAddsAnEmployeeWhoSignsInToAnEmployeesShell)
     EXPECT_EQ(topDialogOf(screen)->child(), dialog);
     EXPECT_EQ(employeeDocuments(), 1);
     EXPECT_EQ(signedInUser(), manager);
+
+    // A phone without digits makes no sign-in address: said plainly, the dialog still usable.
+    dialog->field(AddEmployeeDialog::phone)->setText("بدون رقم");
+    QTest::mouseClick(dialog->actions()->primaryButton(), Qt::LeftButton);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return dialog->errorLabel()->text().contains("أرقام"); }, 10000));
+    EXPECT_EQ(dialog->errorLabel()->text(), "ما انضاف العامل: رقم الهاتف لازم يكون بيه أرقام");
+    EXPECT_FALSE(dialog->actions()->isBusy());
+    EXPECT_EQ(employeeDocuments(), 1);
     closeDialog(screen);
 
     signOut(shell);
