@@ -182,9 +182,13 @@ QWidget *EmployeesScreen::employeeRow(const AppUser &employee, qsizetype index)
 
 void EmployeesScreen::rebuildRows()
 {
+    // Later: the list may arrive while a row's own delete button is still being pressed.
     while (m_rows->count() > 1) {
         QLayoutItem *item = m_rows->takeAt(0);
-        delete item->widget();
+        if (QWidget *row = item->widget()) {
+            row->hide();
+            row->deleteLater();
+        }
         delete item;
     }
     switch (m_state.status()) {

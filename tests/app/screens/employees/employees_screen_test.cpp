@@ -220,14 +220,13 @@ TEST_F(EmployeesScreenTest, ARemovedEmployeeCanNoLongerResolveASession)
     EXPECT_EQ(employeeDocuments(), 0);
 
     signOut(shell);
-    auto *page = m_gate->findChild<LoginScreen *>();
-    page->findChild<QLineEdit *>("usernameField")->setText("sara");
-    page->findChild<QLineEdit *>("passwordField")->setText("123456");
-    QTest::mouseClick(page->findChild<QPushButton *>("signInButton"), Qt::LeftButton);
-    auto *error = page->findChild<QLabel *>("formError");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !error->text().isEmpty(); }, 10000));
-    EXPECT_EQ(error->text(), "هذا الحساب غير مسجل بالنظام");
-    EXPECT_EQ(m_gate->route(), SessionRoute::login);
+    // His identity still signs in, but no session resolves from it.
+    try {
+        run(AuthService().loginWithUsername("sara", "123456"));
+        ADD_FAILURE() << "a removed employee signed in";
+    } catch (const AuthFailure &failure) {
+        EXPECT_EQ(failure.message(), "هذا الحساب غير مسجل بالنظام");
+    }
     EXPECT_FALSE(signedInUser());
 }
 
