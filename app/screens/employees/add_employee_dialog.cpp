@@ -6,7 +6,7 @@
 #include "app/widgets/app_dialog_frame.h"
 #include "app/widgets/app_toast.h"
 #include "app/widgets/ledger_icons.h"
-#include "app/widgets/ui_font.h"
+#include "app/widgets/text_label.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -58,11 +58,9 @@ AddEmployeeDialog::AddEmployeeDialog(AuthService auth, QString storeId, QWidget 
     };
     for (AppDialogField *f : std::as_const(m_fields))
         column->addWidget(f);
-    m_error = new QLabel;
+    m_error = makeLabel(QString(), 12.5, QFont::Normal, p.danger);
     m_error->setObjectName(QStringLiteral("addEmployeeError"));
     m_error->setWordWrap(true);
-    m_error->setFont(uiFont(m_error->font(), 12.5));
-    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(p.danger.name()));
     m_error->setContentsMargins(0, 6, 0, 0);
     column->addWidget(m_error);
     column->addSpacing(6);

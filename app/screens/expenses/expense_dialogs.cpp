@@ -7,10 +7,11 @@
 #include "app/widgets/app_dialog_field.h"
 #include "app/widgets/app_dialog_frame.h"
 #include "app/widgets/app_toast.h"
+#include "app/widgets/dialog_combo_box.h"
 #include "app/widgets/expense_categories.h"
 #include "app/widgets/ledger_icons.h"
 #include "app/widgets/line_icons.h"
-#include "app/widgets/ui_font.h"
+#include "app/widgets/text_label.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -21,27 +22,14 @@ namespace zelvanor {
 
 namespace {
 
-QLabel *caption(const QString &text, const AppPalette &palette)
-{
-    auto *label = new QLabel(text);
-    label->setFont(uiFont(label->font(), 12.5));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(palette.textSecondary.name()));
-    return label;
-}
-
-QComboBox *categoryChoice(const AppPalette &palette)
+QComboBox *categoryChoice()
 {
     auto *combo = new QComboBox;
     combo->setObjectName(QStringLiteral("expenseCategory"));
     for (ExpenseCategory category : addableExpenseCategories())
         combo->addItem(expenseCategoryLabel(category), int(category));
     combo->setCurrentIndex(int(addableExpenseCategories().indexOf(ExpenseCategory::other)));
-    combo->setFont(uiFont(combo->font(), 14));
-    combo->setMinimumHeight(44);
-    combo->setStyleSheet(QStringLiteral("QComboBox { background: %1; color: %2; border: 1px solid "
-                                        "rgba(255,255,255,0.08); border-radius: 12px; "
-                                        "padding: 8px 12px; }")
-                             .arg(palette.surfaceHigh.name(), palette.textPrimary.name()));
+    styleDialogComboBox(combo);
     return combo;
 }
 
@@ -92,9 +80,10 @@ AppDialogFrame *showAddExpenseDialog(QWidget *screen, const StoreDataService &se
     auto *amount =
         new AppDialogField(QStringLiteral("المبلغ"), decimalFieldValidator, {.numeric = true});
     column->addWidget(amount);
-    column->addWidget(caption(QStringLiteral("التصنيف"), palette));
+    column->addWidget(
+        makeLabel(QStringLiteral("التصنيف"), 12.5, QFont::Normal, palette.textSecondary));
     column->addSpacing(6);
-    QComboBox *category = categoryChoice(palette);
+    QComboBox *category = categoryChoice();
     column->addWidget(category);
     column->addSpacing(14);
     auto *note = new AppDialogField(QStringLiteral("ملاحظة (اختياري)"));
@@ -129,10 +118,9 @@ AppDialogFrame *showDeleteExpenseDialog(QWidget *screen, const StoreDataService 
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(18);
-    auto *question = new QLabel(QStringLiteral("متأكد تريد تحذف هذا المصروف؟"));
+    QLabel *question = makeLabel(QStringLiteral("متأكد تريد تحذف هذا المصروف؟"), 14, QFont::Normal,
+                                 palette.textPrimary);
     question->setWordWrap(true);
-    question->setFont(uiFont(question->font(), 14));
-    question->setStyleSheet(QStringLiteral("color: %1;").arg(palette.textPrimary.name()));
     column->addWidget(question);
 
     QPointer<QWidget> weakScreen(screen);

@@ -13,16 +13,15 @@
 #include "app/widgets/line_icons.h"
 #include "app/widgets/number_text.h"
 #include "app/widgets/rise_in.h"
+#include "app/widgets/scrolling_column.h"
 #include "app/widgets/surface_card.h"
 #include "app/widgets/text_label.h"
-#include "app/widgets/thin_scroll_area.h"
 #include "app/widgets/ui_font.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -106,31 +105,15 @@ void ExpensesScreen::listen()
 
 QWidget *ExpensesScreen::buildPage()
 {
-    auto *scroll = new QScrollArea;
-    makeThinScrollArea(scroll, 6, 4);
-    scroll->setWidgetResizable(true);
-    auto *holder = new QWidget;
-    auto *centre = new QHBoxLayout(holder);
-    centre->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
-    auto *content = new QWidget;
-    content->setMaximumWidth(kMaxContentWidth);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(22);
+    m_page = new QWidget;
+    QVBoxLayout *column = addScrollingColumn(m_page, kPadding, 22, kMaxContentWidth);
     column->addWidget(buildHeader());
     column->addWidget(buildKpiRow());
     m_categoryCard = new ExpenseCategoryCard;
     new RiseIn(m_categoryCard, 160);
     column->addWidget(m_categoryCard);
     column->addWidget(buildListCard());
-    column->addStretch(1);
-    // Centred once it reaches its widest.
-    centre->addStretch();
-    centre->addWidget(content, 1);
-    centre->addStretch();
-    scroll->setWidget(holder);
-    m_page = scroll;
-    return scroll;
+    return m_page;
 }
 
 QWidget *ExpensesScreen::buildHeader()

@@ -2,6 +2,7 @@
 
 #include "app/screens/sales/product_categories.h"
 #include "app/theme/app_theme.h"
+#include "app/widgets/dialog_combo_box.h"
 #include "app/widgets/ui_font.h"
 
 #include <QComboBox>
@@ -25,16 +26,10 @@ CategoryDropdown::CategoryDropdown(const std::optional<QString> &chosen, QWidget
     column->addWidget(m_combo);
     column->addWidget(m_error);
 
-    m_combo->setFont(uiFont(m_combo->font(), 14));
+    styleDialogComboBox(m_combo);
     m_combo->setPlaceholderText(QStringLiteral("اختر تصنيف"));
     m_combo->addItems(productCategories());
     m_combo->setCurrentIndex(chosen ? int(productCategories().indexOf(*chosen)) : -1);
-    m_combo->setMinimumHeight(44);
-    m_combo->setStyleSheet(
-        QStringLiteral("QComboBox { background: %1; color: %2; border: 1px solid "
-                       "rgba(255,255,255,0.08); border-radius: 12px; "
-                       "padding: 8px 12px; }")
-            .arg(palette.surfaceHigh.name(), palette.textPrimary.name()));
     m_error->setFont(uiFont(m_error->font(), 12));
     m_error->setStyleSheet(
         QStringLiteral("color: %1; padding: 0 12px;").arg(palette.danger.name()));

@@ -6,6 +6,7 @@
 #include "app/services/auth_service.h"
 #include "app/services/store_data_service.h"
 #include "app/theme/app_theme.h"
+#include "app/widgets/name_initial.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -193,10 +194,7 @@ QString TopBar::title() const
 
 QString TopBar::initialOf(const QString &fullName)
 {
-    if (fullName.isEmpty())
-        return QStringLiteral("؟");
-    // A letter outside the basic plane is two UTF-16 units.
-    return fullName.left(fullName.at(0).isHighSurrogate() ? 2 : 1);
+    return nameInitial(fullName);
 }
 
 } // namespace zelvanor
