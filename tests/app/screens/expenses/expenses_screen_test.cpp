@@ -12,6 +12,7 @@
 #include "app/widgets/kpi_card.h"
 #include "plugins/document_db/database.h"
 #include "tests/app/services/accounts_backend.h"
+#include "tests/app/services/refusing_backend.h"
 #include "tests/support/temp_backend.h"
 
 #include <QComboBox>
@@ -38,6 +39,16 @@ protected:
         screen.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         AppServices::reset();
+        refusing.reset();
+    }
+
+    // From here on the screen's service writes through an engine that refuses every expense.
+    void refuseExpenseWrites()
+    {
+        refusing = std::make_unique<zelvanor::testing::RefusingBackend>(
+            backend.defaultApp().database().enginePointer());
+        refusing->engine().refuseWritesUnder({QStringLiteral("stores/%1/expenses").arg(kShop)});
+        AppServices::install(refusing->backend(), nullptr);
     }
 
     ExpensesScreen &open(int width = 1280)
@@ -83,6 +94,7 @@ protected:
 
     zelvanor::testing::TempBackend backend;
     StoreDataService service{kShop};
+    std::unique_ptr<zelvanor::testing::RefusingBackend> refusing;
     std::unique_ptr<ExpensesScreen> screen;
 };
 
@@ -175,6 +187,33 @@ TEST_F(ExpensesScreenTest, AnExpenseIsAddedThroughTheDialogAndDeletedAfterAsking
     ASSERT_TRUE(waitForCount(0));
     EXPECT_TRUE(QTest::qWaitFor([&] { return toasts().contains("تم حذف المصروف"); }, 5000));
     EXPECT_TRUE(screen->emptyLine()->isVisible());
+}
+
+TEST_F(ExpensesScreenTest, ARefusedSaveSaysSoAndKeepsTheDialogWithWhatWasTyped)
+{
+    refuseExpenseWrites();
+    open();
+    AppDialogFrame *dialog = screen->openAddDialog();
+    ASSERT_NE(dialog, nullptr);
+    auto *actions = dialog->findChild<AppDialogActions *>();
+    auto *combo = dialog->findChild<QComboBox *>();
+    field(dialog, "المبلغ")->setText("45000");
+    combo->setCurrentIndex(1);
+    field(dialog, "ملاحظة (اختياري)")->setText("اشتراك المولدة");
+    QTest::mouseClick(actions->primaryButton(), Qt::LeftButton);
+
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return toasts().contains("صار خطأ، حاول مرة ثانية"); }, 5000));
+    EXPECT_EQ(topDialogOf(screen.get()), dialog);
+    EXPECT_FALSE(actions->isBusy());
+    EXPECT_TRUE(actions->primaryButton()->isEnabled());
+    EXPECT_EQ(field(dialog, "المبلغ")->text(), "45000");
+    EXPECT_EQ(combo->currentText(), "كهرباء وخدمات");
+    EXPECT_EQ(field(dialog, "ملاحظة (اختياري)")->text(), "اشتراك المولدة");
+    EXPECT_EQ(refusing->engine().requestedCollections(),
+              QStringList{QStringLiteral("stores/%1/expenses").arg(kShop)});
+    QTest::qWait(100);
+    EXPECT_EQ(screen->shownFigures().count, 0);
 }
 
 TEST_F(ExpensesScreenTest, AnUnreadableListShowsTheErrorLineUntilItDeliversAgain)
