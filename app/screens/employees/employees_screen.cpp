@@ -5,6 +5,7 @@
 #include "app/widgets/app_loading.h"
 #include "app/widgets/app_toast.h"
 #include "app/widgets/card_painting.h"
+#include "app/widgets/flow_layout.h"
 #include "app/widgets/ledger_icons.h"
 #include "app/widgets/letter_tile.h"
 #include "app/widgets/line_icons.h"
@@ -50,11 +51,18 @@ private:
     bool m_ruled;
 };
 
-QLabel *iconLabel(LedgerIcon icon, const QColor &colour)
+// An 11 px icon and its text, 4 px apart.
+QWidget *iconAndText(LedgerIcon icon, QLabel *text, const QColor &colour)
 {
-    auto *l = new QLabel;
-    l->setPixmap(ledgerIcon(icon, colour, 11).pixmap(11, 11));
-    return l;
+    auto *pair = new QWidget;
+    auto *line = new QHBoxLayout(pair);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(4);
+    auto *glyph = new QLabel;
+    glyph->setPixmap(ledgerIcon(icon, colour, 11).pixmap(11, 11));
+    line->addWidget(glyph);
+    line->addWidget(text);
+    return pair;
 }
 
 QCoro::Task<void> remove(QPointer<QWidget> screen, AuthService auth, QString userId,
@@ -148,19 +156,17 @@ QWidget *EmployeesScreen::employeeRow(const AppUser &employee, qsizetype index)
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(makeLabel(employee.fullName, 14.5, QFont::Bold, p.textPrimary));
-    auto *details = new QHBoxLayout;
-    details->setSpacing(4);
-    details->addWidget(iconLabel(LedgerIcon::person, p.textSecondary));
+    // Small items 4 px apart that wrap on a narrow row; the phone keeps 8 px from the user name.
+    auto *details = new FlowLayout(8);
     QLabel *username = makeLabel(employee.username, 12, QFont::Normal, p.textSecondary);
     username->setObjectName(QStringLiteral("username"));
-    username->setText(QChar(0x2066) + employee.username + QChar(0x2069)); // left to right
-    details->addWidget(username);
+    writeLeftToRight(username);
+    details->addWidget(iconAndText(LedgerIcon::person, username, p.textSecondary));
     if (!employee.phone.isEmpty()) {
-        details->addSpacing(8);
-        details->addWidget(iconLabel(LedgerIcon::phone, p.textSecondary));
-        details->addWidget(makeLabel(employee.phone, 12, QFont::Normal, p.textSecondary));
+        details->addWidget(iconAndText(
+            LedgerIcon::phone, makeLabel(employee.phone, 12, QFont::Normal, p.textSecondary),
+            p.textSecondary));
     }
-    details->addStretch(1);
     texts->addLayout(details);
     line->addLayout(texts, 1);
 

@@ -1,8 +1,8 @@
 #include "app/screens/employees/employees_screen_state.h"
 
 #include "app/models/auth_failure.h"
+#include "app/services/failure_text.h"
 #include "app/widgets/name_initial.h"
-#include "plugins/document_db/error.h"
 #include "plugins/identity/auth.h"
 
 #include <algorithm>
@@ -54,22 +54,12 @@ QString AddEmployeeState::failureText(const std::exception_ptr &error)
     } catch (const AuthFailure &failure) {
         return failure.message();
     } catch (const identity::AuthError &refused) {
-        switch (refused.code()) {
-        case identity::AuthErrorCode::InvalidEmail:
-            // The sign-in address is made of the phone's digits.
+        // The sign-in address is made of the phone's digits.
+        if (refused.code() == identity::AuthErrorCode::InvalidEmail)
             return QStringLiteral("ما انضاف العامل: رقم الهاتف لازم يكون بيه أرقام");
-        case identity::AuthErrorCode::NetworkRequestFailed:
-            return QStringLiteral("ما انضاف العامل: تأكد من الاتصال وحاول مرة ثانية");
-        default:
-            break;
-        }
-        return QStringLiteral("ما انضاف العامل: رفضت خدمة الدخول إنشاء الحساب");
-    } catch (const docdb::DbError &) {
-        // The sign-in identity may exist already, without the profile that makes it an account.
-        return QStringLiteral("ما انضاف العامل: تعذر حفظ بياناته، تأكد من الاتصال وحاول مرة ثانية");
     } catch (...) {
     }
-    return QStringLiteral("ما انضاف العامل، حاول مرة ثانية");
+    return QStringLiteral("ما انضاف العامل: ") + failureReason(error);
 }
 
 } // namespace zelvanor

@@ -4,8 +4,6 @@
 #include "plugins/document_db/error.h"
 #include "plugins/identity/auth.h"
 
-#include <QSet>
-
 #include <gtest/gtest.h>
 
 using namespace zelvanor;
@@ -56,21 +54,27 @@ TEST(AddEmployeeState, AFailureEndsTheBusyStateWithItsReason)
     EXPECT_FALSE(dialog.isBusy());
 }
 
-TEST(AddEmployeeState, EveryOtherFailureSaysTheEmployeeWasNotAdded)
+TEST(AddEmployeeState, EveryOtherFailureSaysTheEmployeeWasNotAddedAndWhy)
 {
-    const std::exception_ptr failures[] = {
-        std::make_exception_ptr(identity::AuthError(identity::AuthErrorCode::InvalidEmail)),
-        std::make_exception_ptr(identity::AuthError(identity::AuthErrorCode::NetworkRequestFailed)),
-        std::make_exception_ptr(identity::AuthError(identity::AuthErrorCode::Internal)),
-        std::make_exception_ptr(docdb::DbError(docdb::ErrorCode::Unavailable, "offline")),
-        std::make_exception_ptr(std::runtime_error("boom")),
+    struct Case
+    {
+        std::exception_ptr failure;
+        QString text;
+    } cases[] = {
+        {std::make_exception_ptr(identity::AuthError(identity::AuthErrorCode::InvalidEmail)),
+         "ما انضاف العامل: رقم الهاتف لازم يكون بيه أرقام"},
+        {std::make_exception_ptr(
+             identity::AuthError(identity::AuthErrorCode::NetworkRequestFailed)),
+         "ما انضاف العامل: ما أكو اتصال بالخادم، تأكد من الإنترنت وحاول مرة ثانية"},
+        {std::make_exception_ptr(identity::AuthError(identity::AuthErrorCode::Internal)),
+         "ما انضاف العامل: الخادم ما كمّل الطلب، حاول مرة ثانية"},
+        {std::make_exception_ptr(docdb::DbError(docdb::ErrorCode::PermissionDenied, "refused")),
+         "ما انضاف العامل: الخادم رفض الطلب، هذا الحساب ما عنده صلاحية"},
+        {std::make_exception_ptr(docdb::DbError(docdb::ErrorCode::Unavailable, "offline")),
+         "ما انضاف العامل: ما أكو اتصال بالخادم، تأكد من الإنترنت وحاول مرة ثانية"},
+        {std::make_exception_ptr(std::runtime_error("boom")),
+         "ما انضاف العامل: خلل غير متوقع، حاول مرة ثانية"},
     };
-    QSet<QString> texts;
-    for (const std::exception_ptr &failure : failures) {
-        const QString text = AddEmployeeState::failureText(failure);
-        EXPECT_TRUE(text.startsWith("ما انضاف العامل")) << text.toStdString();
-        texts.insert(text);
-    }
-    EXPECT_EQ(texts.size(), 5); // each says why
-    EXPECT_TRUE(AddEmployeeState::failureText(failures[0]).contains("أرقام"));
+    for (const Case &c : cases)
+        EXPECT_EQ(AddEmployeeState::failureText(c.failure), c.text);
 }
