@@ -1,6 +1,7 @@
 #include "app/screens/admin/password_reset_help.h"
 
 #include "app/app_services.h"
+#include "app/widgets/bidi_text.h"
 #include "plugins/backend_core/backend.h"
 
 namespace zelvanor {
@@ -10,7 +11,7 @@ namespace {
 // A Latin command inside Arabic text, kept whole and left to right.
 QString command(const QString &text)
 {
-    return QChar(0x2066) + text + QChar(0x2069);
+    return isolatedLeftToRight(text);
 }
 
 // Each arrow is a step of a path read right to left. Without the marks, two Latin names with an

@@ -1,5 +1,6 @@
 #include "app/screens/expenses/expenses_screen_state.h"
 
+#include "app/widgets/bidi_text.h"
 #include "app/widgets/date_text.h"
 #include "app/widgets/expense_categories.h"
 #include "app/widgets/number_text.h"
@@ -88,8 +89,11 @@ QString ExpensesScreenState::rowTitle(const Expense &expense)
 
 QString ExpensesScreenState::rowDetail(const Expense &expense)
 {
-    const QString date = expense.createdAt ? isoDateText(expense.createdAt->toLocalTime().date())
-                                           : QStringLiteral("-");
+    // After the Arabic label the date's numbers would otherwise read day first.
+    const QString date =
+        expense.createdAt
+            ? isolatedLeftToRight(isoDateText(expense.createdAt->toLocalTime().date()))
+            : QStringLiteral("-");
     return expenseCategoryLabel(expense.category) + QStringLiteral(" . ") + date;
 }
 

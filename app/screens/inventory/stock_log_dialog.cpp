@@ -4,6 +4,7 @@
 #include "app/theme/app_theme.h"
 #include "app/widgets/app_dialog_frame.h"
 #include "app/widgets/app_loading.h"
+#include "app/widgets/bidi_text.h"
 #include "app/widgets/line_icons.h"
 #include "app/widgets/ui_font.h"
 
@@ -45,12 +46,6 @@ LineIcon toneIcon(InventoryLogType type)
         return LineIcon::removeCircle;
     }
     return LineIcon::edit;
-}
-
-// A date keeps its year-month-day order inside right-to-left text.
-QString isolatedLeftToRight(const QString &text)
-{
-    return QChar(0x2066) + text + QChar(0x2069);
 }
 
 QLabel *label(const QString &text, qreal size, const QColor &colour, bool bold = false)

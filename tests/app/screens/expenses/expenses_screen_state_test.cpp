@@ -129,7 +129,8 @@ TEST(ExpensesScreenState, RowTexts)
     const Expense noted =
         expense("n", 2500.5, ExpenseCategory::utilities, at(2026, 3, 7), QString("مولدة"));
     EXPECT_EQ(ExpensesScreenState::rowTitle(noted), "مولدة");
-    EXPECT_EQ(ExpensesScreenState::rowDetail(noted), "كهرباء وخدمات . 2026-03-07");
+    // The date stays one left-to-right run after the Arabic label.
+    EXPECT_EQ(ExpensesScreenState::rowDetail(noted), "كهرباء وخدمات . \u20662026-03-07\u2069");
     EXPECT_EQ(ExpensesScreenState::rowAmount(noted), "-2501 د.ع");
 
     const Expense bare = expense("b", 1234567, ExpenseCategory::salaries, std::nullopt, QString());
