@@ -74,7 +74,13 @@ ExpenseCategoryCard::ExpenseCategoryCard(QWidget *parent) : SurfaceCard(parent)
         line->addWidget(share);
         legend->addLayout(line);
     }
-    row->addLayout(legend, 1);
+    // The shares stay near their labels on a wide card.
+    auto *legendBlock = new QWidget;
+    legendBlock->setMaximumWidth(340);
+    legendBlock->setLayout(legend);
+    legend->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(legendBlock, 1);
+    row->addStretch(1);
     column->addLayout(row);
 }
 

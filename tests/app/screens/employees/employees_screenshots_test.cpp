@@ -29,7 +29,11 @@ TEST_F(EmployeesScreenshotsTest, Screenshots)
     const AuthService auth;
     run(auth.createEmployeeAccount("s1", QStringLiteral("سارة أحمد"), "sara", "0770 555 6666",
                                    "123456"));
-    run(auth.createEmployeeAccount("s1", QStringLiteral("مصطفى كريم"), "mustafa.k", "", "123456"));
+    // Signed in by his phone, but kept without one on his profile: the row leaves it out.
+    const QString mustafa = run(auth.createEmployeeAccount("s1", QStringLiteral("مصطفى كريم"),
+                                                           "mustafa.k", "07712345678", "123456"));
+    for (const QString &path : {"users/" + mustafa, "stores/s1/employees/" + mustafa})
+        run(db().document(path).update({{"phone", QString()}}));
     run(auth.createEmployeeAccount("s1", QString(), "noname", "07801234567", "123456"));
 
     EmployeesScreen screen(QStringLiteral("s1"));
