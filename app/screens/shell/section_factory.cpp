@@ -5,6 +5,7 @@
 #include "app/screens/employees/employees_screen.h"
 #include "app/screens/expenses/expenses_screen.h"
 #include "app/screens/inventory/inventory_screen.h"
+#include "app/screens/reports/reports_screen.h"
 #include "app/screens/sales/sales_screen.h"
 #include "app/screens/sales_history/sales_history_screen.h"
 #include "app/screens/settings/settings_screen.h"
@@ -48,6 +49,10 @@ const QHash<QString, SectionBuilder> &builders()
          [](const SectionContext &c) -> QWidget * { return new ExpensesScreen(c.storeId); }},
         {SectionKey::employees,
          [](const SectionContext &c) -> QWidget * { return new EmployeesScreen(c.storeId); }},
+        {SectionKey::reports,
+         [](const SectionContext &c) -> QWidget * {
+             return new ReportsScreen(c.storeId, c.store.storeName);
+         }},
     };
     return table;
 }
