@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -29,6 +30,27 @@ constexpr std::array<qreal, kReportColumns> kColumnShares{0.14, 0.15, 0.08, 0.25
 
 constexpr int kRightAligned = Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop;
 constexpr int kCentred = Qt::AlignHCenter | Qt::AlignTop;
+
+// Text widths at one font, each distinct text measured once: dates, names and amounts repeat
+// from row to row.
+class TextWidths
+{
+public:
+    explicit TextWidths(const QFontMetricsF &metrics) : m_metrics(metrics) {}
+
+    const QFontMetricsF &metrics() const { return m_metrics; }
+    qreal of(const QString &text)
+    {
+        auto found = m_widths.constFind(text);
+        if (found == m_widths.cend())
+            found = m_widths.insert(text, m_metrics.horizontalAdvance(text));
+        return *found;
+    }
+
+private:
+    QFontMetricsF m_metrics;
+    QHash<QString, qreal> m_widths;
+};
 
 class ReportPainter
 {
@@ -67,14 +89,18 @@ public:
         const QFont headFont = m_fonts.bold(kHeaderRowPt);
         const QFontMetricsF cellMetrics(cellFont, &m_writer);
         const QFontMetricsF headMetrics(headFont, &m_writer);
-        paintRow(reportTableHeader(), headFont, headMetrics, true);
+        TextWidths headWidths(headMetrics);
+        TextWidths cellWidths(cellMetrics);
+        const qreal headHeight = rowHeight(reportTableHeader(), headWidths);
+        paintRow(reportTableHeader(), headFont, headWidths, headHeight, true);
         for (const Invoice &invoice : invoices) {
             const ReportTableRow row = reportTableRow(invoice);
-            if (m_y + rowHeight(row, cellMetrics) > m_height) {
+            const qreal height = rowHeight(row, cellWidths);
+            if (m_y + height > m_height) {
                 newPage();
-                paintRow(reportTableHeader(), headFont, headMetrics, true);
+                paintRow(reportTableHeader(), headFont, headWidths, headHeight, true);
             }
-            paintRow(row, cellFont, cellMetrics, false);
+            paintRow(row, cellFont, cellWidths, height, false);
         }
     }
 
@@ -143,26 +169,26 @@ private:
         m_y = amountTop + amountMetrics.height();
     }
 
-    qreal rowHeight(const ReportTableRow &row, const QFontMetricsF &metrics) const
+    qreal innerWidth(int column) const { return m_columns[size_t(column)].width - 2 * padding(); }
+
+    qreal rowHeight(const ReportTableRow &row, TextWidths &widths) const
     {
-        qreal text = metrics.height();
+        qreal text = widths.metrics().height();
         for (int c = 0; c < kReportColumns; ++c) {
-            const qreal inner = m_columns[size_t(c)].width - 2 * padding();
             const QString &cell = row[size_t(c)];
             // Most cells fit on one line; only the others are laid out to measure them.
-            if (metrics.horizontalAdvance(cell) <= inner)
+            if (widths.of(cell) <= innerWidth(c))
                 continue;
-            const QRectF wrapped = metrics.boundingRect(QRectF(0, 0, inner, 1e7),
-                                                        kRightAligned | Qt::TextWordWrap, cell);
+            const QRectF wrapped = widths.metrics().boundingRect(
+                QRectF(0, 0, innerWidth(c), 1e7), kRightAligned | Qt::TextWordWrap, cell);
             text = qMax(text, wrapped.height());
         }
         return text + 2 * padding();
     }
 
-    void paintRow(const ReportTableRow &row, const QFont &font, const QFontMetricsF &metrics,
+    void paintRow(const ReportTableRow &row, const QFont &font, TextWidths &widths, qreal h,
                   bool header)
     {
-        const qreal h = rowHeight(row, metrics);
         const QRectF line(0, m_y, m_width, h);
         if (header)
             m_painter.fillRect(line, QColor(0xEE, 0xEE, 0xEE));
@@ -174,11 +200,19 @@ private:
         }
         m_painter.setPen(Qt::black);
         m_painter.setFont(font);
+        const qreal baseline = m_y + padding() + widths.metrics().ascent();
         for (int c = 0; c < kReportColumns; ++c) {
             const Column &col = m_columns[size_t(c)];
-            const QRectF cell(col.x + padding(), m_y + padding(), col.width - 2 * padding(),
-                              h - 2 * padding());
-            m_painter.drawText(cell, kRightAligned | Qt::TextWordWrap, row[size_t(c)]);
+            const QString &text = row[size_t(c)];
+            const qreal right = col.x + col.width - padding();
+            // A cell on one line is placed at its measured width, without a line layout.
+            const qreal width = widths.of(text);
+            if (width <= innerWidth(c)) {
+                m_painter.drawText(QPointF(right - width, baseline), text);
+                continue;
+            }
+            const QRectF cell(col.x + padding(), m_y + padding(), innerWidth(c), h - 2 * padding());
+            m_painter.drawText(cell, kRightAligned | Qt::TextWordWrap, text);
         }
         m_y += h;
     }
