@@ -1,28 +1,17 @@
 #include "app/widgets/date_range_calendar.h"
 
 #include "app/theme/app_theme.h"
+#include "app/widgets/calendar_look.h"
 
-#include <QLocale>
 #include <QPainter>
-#include <QTextCharFormat>
 
 namespace zelvanor {
 
 DateRangeCalendar::DateRangeCalendar(const QDate &minimum, const QDate &maximum, QWidget *parent)
     : QCalendarWidget(parent)
 {
-    setLocale(QLocale(QLocale::Arabic, QLocale::Iraq));
-    setLayoutDirection(Qt::RightToLeft);
+    applyCalendarLook(this);
     setDateRange(minimum, maximum);
-    setGridVisible(false);
-    setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
-    // Weekends look like any other day: a shop works on them.
-    QTextCharFormat plain;
-    plain.setForeground(AppTheme::of(this).textPrimary);
-    setWeekdayTextFormat(Qt::Friday, plain);
-    setWeekdayTextFormat(Qt::Saturday, plain);
-    setWeekdayTextFormat(Qt::Sunday, plain);
     connect(this, &QCalendarWidget::clicked, this, &DateRangeCalendar::pick);
 }
 

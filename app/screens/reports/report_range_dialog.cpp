@@ -47,7 +47,9 @@ ReportRangeDialog *openReportRangeDialog(QWidget *context, const QDate &firstDay
     calendar->setObjectName(QStringLiteral("rangeCalendar"));
     if (initial)
         calendar->setRange(initial->first, initial->last);
-    calendar->setMinimumHeight(280);
+    // Its own minimum counts every month name at full width, wider than the card: seven
+    // columns of day numbers need far less.
+    calendar->setMinimumSize(360, 280);
     column->addWidget(calendar);
     QLabel *picked = reportLabel(pickedText(*calendar), p.textSecondary, 13, true, body);
     picked->setAlignment(Qt::AlignCenter);
@@ -73,7 +75,7 @@ ReportRangeDialog *openReportRangeDialog(QWidget *context, const QDate &firstDay
     });
 
     auto *dialog = new ReportRangeDialog(context, reportsIcon(ReportsIcon::calendar, p.onAccent),
-                                         QStringLiteral("فترة مخصصة"), body, 680);
+                                         QStringLiteral("فترة مخصصة"), body, 520);
     QObject::connect(dialog, &QDialog::finished, dialog,
                      [chosen, done = std::move(done)](int result) {
                          done(result == QDialog::Accepted ? *chosen : std::nullopt);
