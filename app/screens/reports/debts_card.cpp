@@ -2,6 +2,7 @@
 
 #include "app/theme/app_theme.h"
 #include "app/widgets/number_text.h"
+#include "app/widgets/style_sheet_colour.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -26,7 +27,7 @@ QWidget *debtorRow(const Customer &debtor, QWidget *parent)
     badge->setFixedSize(30, 30);
     badge->setAlignment(Qt::AlignCenter);
     badge->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 15px;")
-                             .arg(p.danger.name(), p.dangerSoft.name()));
+                             .arg(styleSheetColour(p.danger), styleSheetColour(p.dangerSoft)));
     line->addWidget(badge);
     line->addWidget(reportLabel(debtor.name, p.textPrimary, 13.5, false, row), 1);
     line->addWidget(reportLabel(moneyText(debtor.debt), p.danger, 13.5, true, row));
@@ -59,7 +60,7 @@ DebtsCard::DebtsCard(QWidget *parent) : ReportCard(220, parent)
 
     auto *rule = new QFrame(this);
     rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: %1;").arg(p.border.name()));
+    rule->setStyleSheet(QStringLiteral("background: %1;").arg(styleSheetColour(p.border)));
     column()->addWidget(rule);
     auto *oldest = new QHBoxLayout;
     oldest->addWidget(reportLabel(QStringLiteral("أقدم دين غير مسدد"), p.textSecondary, 13));

@@ -3,6 +3,7 @@
 #include "app/theme/app_theme.h"
 #include "app/widgets/multi_donut.h"
 #include "app/widgets/number_text.h"
+#include "app/widgets/style_sheet_colour.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -84,7 +85,7 @@ PaymentMethodsCard::PaymentMethodsCard(QWidget *parent) : ReportCard(140, parent
 
     auto *rule = new QFrame(this);
     rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: %1;").arg(p.border.name()));
+    rule->setStyleSheet(QStringLiteral("background: %1;").arg(styleSheetColour(p.border)));
     column()->addWidget(rule);
     for (int i = 0; i < 4; ++i) {
         QHBoxLayout *line = row(column());

@@ -4,6 +4,7 @@
 #include "app/screens/reports/reports_icons.h"
 #include "app/theme/app_theme.h"
 #include "app/widgets/flow_layout.h"
+#include "app/widgets/style_sheet_colour.h"
 #include "app/widgets/ui_font.h"
 
 #include <QHBoxLayout>
@@ -20,7 +21,7 @@ PeriodTabs::PeriodTabs(std::function<void(ReportPeriod)> onTap, QWidget *parent)
     bar->setObjectName(QStringLiteral("periodBar"));
     bar->setStyleSheet(QStringLiteral("#periodBar { background: %1; border: 1px solid %2; "
                                       "border-radius: 12px; }")
-                           .arg(p.surface.name(), p.border.name()));
+                           .arg(styleSheetColour(p.surface), styleSheetColour(p.border)));
     auto *tabs = new QHBoxLayout(bar);
     tabs->setContentsMargins(4, 4, 4, 4);
     tabs->setSpacing(4);
@@ -56,8 +57,8 @@ void PeriodTabs::show(ReportPeriod selected, const QString &caption)
         m_tabs[int(period)]->setStyleSheet(
             QStringLiteral("QPushButton { background: %1; color: %2; border: none; "
                            "border-radius: 9px; padding: 0 16px; }")
-                .arg(on ? p.accent.name() : QStringLiteral("transparent"),
-                     on ? p.onAccent.name() : p.textSecondary.name()));
+                .arg(on ? styleSheetColour(p.accent) : QStringLiteral("transparent"),
+                     on ? styleSheetColour(p.onAccent) : styleSheetColour(p.textSecondary)));
     }
     m_caption->setText(caption);
     // The caption's width changed: the flow may need another line.

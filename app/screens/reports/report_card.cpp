@@ -3,6 +3,7 @@
 #include "app/theme/app_theme.h"
 #include "app/widgets/card_painting.h"
 #include "app/widgets/rise_in.h"
+#include "app/widgets/style_sheet_colour.h"
 #include "app/widgets/ui_font.h"
 
 #include <QHBoxLayout>
@@ -47,7 +48,8 @@ QLabel *reportLabel(const QString &text, const QColor &color, qreal pixels, bool
 {
     auto *label = new QLabel(text, parent);
     label->setFont(uiFont(label->font(), pixels, bold ? QFont::Bold : QFont::Normal));
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
+    label->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(styleSheetColour(color)));
     return label;
 }
 

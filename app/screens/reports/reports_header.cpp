@@ -4,6 +4,7 @@
 #include "app/screens/reports/reports_icons.h"
 #include "app/theme/app_theme.h"
 #include "app/widgets/circular_progress.h"
+#include "app/widgets/style_sheet_colour.h"
 #include "app/widgets/ui_font.h"
 
 #include <QHBoxLayout>
@@ -38,11 +39,12 @@ ReportsHeader::ReportsHeader(std::function<void()> onExport, QWidget *parent) : 
     m_export->setCursor(Qt::PointingHandCursor);
     m_export->setMinimumHeight(44);
     m_export->setFont(uiFont(m_export->font(), 13.5, QFont::Bold));
-    m_export->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; "
-                                           "border: 1px solid %1; border-radius: 12px; "
-                                           "padding: 0 18px; }"
-                                           "QPushButton:disabled { color: %2; border-color: %2; }")
-                                .arg(p.accent.name(), p.textSecondary.name()));
+    m_export->setStyleSheet(
+        QStringLiteral("QPushButton { background: transparent; color: %1; "
+                       "border: 1px solid %1; border-radius: 12px; "
+                       "padding: 0 18px; }"
+                       "QPushButton:disabled { color: %2; border-color: %2; }")
+            .arg(styleSheetColour(p.accent), styleSheetColour(p.textSecondary)));
     connect(m_export, &QPushButton::clicked, this,
             [onExport = std::move(onExport)] { onExport(); });
     row->addWidget(m_export, 0, Qt::AlignVCenter);

@@ -23,23 +23,6 @@ void drawShape(QPainter &p, ReportsIcon kind)
             QPolygonF({QPointF(3, 17), QPointF(9, 11), QPointF(13, 15), QPointF(21, 7)}));
         p.drawPolyline(QPolygonF({QPointF(15, 7), QPointF(21, 7), QPointF(21, 13)}));
         return;
-    case ReportsIcon::receipt: {
-        QPainterPath paper;
-        paper.moveTo(5, 3);
-        paper.lineTo(19, 3);
-        paper.lineTo(19, 21);
-        paper.lineTo(16.5, 19.5);
-        paper.lineTo(14, 21);
-        paper.lineTo(12, 19.5);
-        paper.lineTo(10, 21);
-        paper.lineTo(7.5, 19.5);
-        paper.lineTo(5, 21);
-        paper.closeSubpath();
-        p.drawPath(paper);
-        p.drawLine(QPointF(8.5, 8), QPointF(15.5, 8));
-        p.drawLine(QPointF(8.5, 12), QPointF(15.5, 12));
-        return;
-    }
     case ReportsIcon::pdf: {
         QPainterPath page;
         page.moveTo(14, 2.5);

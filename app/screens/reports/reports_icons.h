@@ -5,7 +5,8 @@
 
 namespace zelvanor::reports {
 
-enum class ReportsIcon { payments, trendingUp, receipt, pdf, calendar };
+// The reports page's own line icons; the receipt is the point of sale's.
+enum class ReportsIcon { payments, trendingUp, pdf, calendar };
 
 QIcon reportsIcon(ReportsIcon icon, const QColor &color, int side = 24);
 

@@ -8,6 +8,7 @@
 #include "app/screens/reports/reports_icons.h"
 #include "app/screens/reports/sales_chart_card.h"
 #include "app/screens/reports/top_products_card.h"
+#include "app/screens/sales/sales_icons.h"
 #include "app/services/report_export_service.h"
 #include "app/theme/app_theme.h"
 #include "app/widgets/app_loading.h"
@@ -32,15 +33,27 @@ namespace {
 
 struct KpiLook
 {
-    reports::ReportsIcon icon;
+    QIcon (*icon)(const QColor &);
     bool violet;
     int delayMs;
 };
+QIcon paymentsIcon(const QColor &color)
+{
+    return reports::reportsIcon(reports::ReportsIcon::payments, color);
+}
+QIcon trendingUpIcon(const QColor &color)
+{
+    return reports::reportsIcon(reports::ReportsIcon::trendingUp, color);
+}
+QIcon receiptIcon(const QColor &color)
+{
+    return sales::salesIcon(sales::SalesIcon::receipt, color);
+}
 constexpr KpiLook kKpiLooks[] = {
-    {reports::ReportsIcon::payments, true, 0},
-    {reports::ReportsIcon::trendingUp, false, 60},
-    {reports::ReportsIcon::receipt, false, 120},
-    {reports::ReportsIcon::payments, true, 180},
+    {&paymentsIcon, true, 0},
+    {&trendingUpIcon, false, 60},
+    {&receiptIcon, false, 120},
+    {&paymentsIcon, true, 180},
 };
 constexpr int kKpiWidth = 260;
 constexpr int kGap = 16;
@@ -188,7 +201,7 @@ void ReportsScreen::buildBody()
         o.title = titles[i].title;
         o.rawNumber = titles[i].isCount;
         o.suffix = titles[i].isCount ? QString() : currencySuffix();
-        o.icon = reports::reportsIcon(look.icon, accent);
+        o.icon = look.icon(accent);
         o.iconColor = accent;
         o.tint = tintOf(accent);
         o.changePct = 0.0;

@@ -2,6 +2,7 @@
 
 #include "app/theme/app_theme.h"
 #include "app/widgets/animated_line_chart.h"
+#include "app/widgets/style_sheet_colour.h"
 #include "app/widgets/ui_font.h"
 
 #include <QHBoxLayout>
@@ -74,7 +75,7 @@ SalesChartCard::SalesChartCard(std::function<void(bool)> onToggle, QWidget *pare
     buttons->addWidget(m_profit);
     toggle->setObjectName(QStringLiteral("chartToggle"));
     toggle->setStyleSheet(QStringLiteral("#chartToggle { background: %1; border-radius: 10px; }")
-                              .arg(AppTheme::of(this).surfaceHigh.name()));
+                              .arg(styleSheetColour(AppTheme::of(this).surfaceHigh)));
     title->layout()->addWidget(toggle);
     connect(m_revenue, &QPushButton::clicked, this, [this] { m_onToggle(false); });
     connect(m_profit, &QPushButton::clicked, this, [this] { m_onToggle(true); });
@@ -94,10 +95,10 @@ void SalesChartCard::styleToggle(bool showsProfit)
     const AppPalette &p = AppTheme::of(this);
     const QString on = QStringLiteral("QPushButton { background: %1; color: %2; border: none; "
                                       "border-radius: 8px; padding: 0 14px; }")
-                           .arg(p.accent.name(), p.onAccent.name());
+                           .arg(styleSheetColour(p.accent), styleSheetColour(p.onAccent));
     const QString off = QStringLiteral("QPushButton { background: transparent; color: %1; "
                                        "border: none; border-radius: 8px; padding: 0 14px; }")
-                            .arg(p.textSecondary.name());
+                            .arg(styleSheetColour(p.textSecondary));
     m_revenue->setStyleSheet(showsProfit ? off : on);
     m_profit->setStyleSheet(showsProfit ? on : off);
 }

@@ -2,6 +2,7 @@
 
 #include "app/theme/app_theme.h"
 #include "app/widgets/number_text.h"
+#include "app/widgets/style_sheet_colour.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,8 +49,8 @@ QLabel *rankBadge(int rank, bool first, QWidget *parent)
     badge->setFixedSize(26, 26);
     badge->setAlignment(Qt::AlignCenter);
     badge->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 8px;")
-                             .arg((first ? p.onAccent : p.textSecondary).name(),
-                                  (first ? p.accent : p.surfaceHigh).name()));
+                             .arg(styleSheetColour(first ? p.onAccent : p.textSecondary),
+                                  styleSheetColour(first ? p.accent : p.surfaceHigh)));
     return badge;
 }
 
