@@ -1,6 +1,7 @@
 #include "app/widgets/rising_list_view.h"
 
 #include "app/widgets/easing_curves.h"
+#include "app/widgets/thin_scroll_area.h"
 
 #include <QMouseEvent>
 
@@ -26,6 +27,7 @@ RisingListView::RisingListView(Delay entranceDelayMs, QWidget *parent)
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    makeThinScrollBar(this, 8, 6);
     viewport()->setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground);
     m_clock.start();

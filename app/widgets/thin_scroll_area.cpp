@@ -1,6 +1,7 @@
 #include "app/widgets/thin_scroll_area.h"
 
 #include <QScrollArea>
+#include <QScrollBar>
 
 namespace zelvanor {
 
@@ -10,9 +11,14 @@ void makeThinScrollArea(QScrollArea *area, int barWidth, int endMargin)
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->viewport()->setAutoFillBackground(false);
-    area->setStyleSheet(
+    area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    makeThinScrollBar(area, barWidth, endMargin);
+}
+
+void makeThinScrollBar(QAbstractScrollArea *area, int barWidth, int endMargin)
+{
+    area->verticalScrollBar()->setStyleSheet(
         QStringLiteral(
-            "QScrollArea { background: transparent; }"
             "QScrollBar:vertical { width: %1px; background: transparent; margin: %2px 2px; }"
             "QScrollBar::handle:vertical { background: rgba(146,149,174,0.35);"
             " border-radius: %3px; min-height: 30px; }"

@@ -1,5 +1,6 @@
 #pragma once
 
+class QAbstractScrollArea;
 class QScrollArea;
 
 namespace zelvanor {
@@ -8,5 +9,8 @@ namespace zelvanor {
 // `barWidth` px wide kept `endMargin` px from its ends, instead of the platform's light one with
 // arrows.
 void makeThinScrollArea(QScrollArea *area, int barWidth, int endMargin);
+
+// The same thin rounded bar on any scrolling view (the lists drawn by a delegate).
+void makeThinScrollBar(QAbstractScrollArea *area, int barWidth, int endMargin);
 
 } // namespace zelvanor
