@@ -24,12 +24,11 @@ namespace {
 
 QComboBox *categoryChoice()
 {
-    auto *combo = new QComboBox;
+    auto *combo = new DialogComboBox;
     combo->setObjectName(QStringLiteral("expenseCategory"));
     for (ExpenseCategory category : addableExpenseCategories())
         combo->addItem(expenseCategoryLabel(category), int(category));
     combo->setCurrentIndex(int(addableExpenseCategories().indexOf(ExpenseCategory::other)));
-    styleDialogComboBox(combo);
     return combo;
 }
 

@@ -12,7 +12,7 @@
 namespace zelvanor {
 
 CategoryDropdown::CategoryDropdown(const std::optional<QString> &chosen, QWidget *parent)
-    : QWidget(parent), m_combo(new QComboBox), m_error(new QLabel)
+    : QWidget(parent), m_combo(new DialogComboBox), m_error(new QLabel)
 {
     const AppPalette &palette = AppTheme::of(this);
     setLayoutDirection(Qt::RightToLeft);
@@ -26,7 +26,6 @@ CategoryDropdown::CategoryDropdown(const std::optional<QString> &chosen, QWidget
     column->addWidget(m_combo);
     column->addWidget(m_error);
 
-    styleDialogComboBox(m_combo);
     m_combo->setPlaceholderText(QStringLiteral("اختر تصنيف"));
     m_combo->addItems(productCategories());
     m_combo->setCurrentIndex(chosen ? int(productCategories().indexOf(*chosen)) : -1);
