@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 using namespace zelvanor;
 
 namespace {
@@ -22,7 +24,15 @@ struct ShownPage
 {
     static ShownPage &instance()
     {
-        static ShownPage page;
+        if (!held())
+            held() = std::make_unique<ShownPage>();
+        return *held();
+    }
+    // The page is a widget: it goes before the application does.
+    static void release() { held().reset(); }
+    static std::unique_ptr<ShownPage> &held()
+    {
+        static std::unique_ptr<ShownPage> page;
         return page;
     }
 
@@ -100,5 +110,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    ShownPage::release();
     return 0;
 }
