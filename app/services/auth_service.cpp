@@ -96,7 +96,7 @@ std::optional<docdb::DocumentReference> documentIn(const docdb::CollectionRefere
 // The document `id` of the collection, or none when it does not exist or no document can
 // have that id.
 QCoro::Task<std::optional<docdb::DocumentSnapshot>> existing(docdb::CollectionReference collection,
-                                                              QString id)
+                                                             QString id)
 {
     const std::optional<docdb::DocumentReference> document = documentIn(collection, id);
     if (!document)
@@ -183,8 +183,7 @@ QCoro::Task<LoginResult> loginWithUsername(Clients c, QString username, QString 
 QString temporaryAppName(const QString &email)
 {
     using namespace std::chrono;
-    const auto micros =
-        duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+    const auto micros = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
     return QStringLiteral("secondary_%1_%2").arg(qHash(email)).arg(micros);
 }
 
@@ -235,21 +234,39 @@ QCoro::Task<void> indexUsername(Clients c, QString phone, QString username)
     co_await c->usernameIndex().document(name).set(std::move(entry), true);
 }
 
-// Sealing reads (and at first creates) the key file: off the GUI thread.
+// Sealing reads (and at first creates) the key file: off the GUI thread. A key file that
+// cannot be read or written fails before anything is written, in words the console shows.
 QCoro::Task<QString> sealPassword(Clients c, QString password)
 {
     // Named first: this compiler destroys temporaries of a co_await expression twice.
-    QFuture<QString> sealing = QtConcurrent::run([c, password] { return c->seal.seal(password); });
-    co_return co_await sealing;
+    QFuture<std::optional<QString>> sealing =
+        QtConcurrent::run([c, password]() -> std::optional<QString> {
+            try {
+                return c->seal.seal(password);
+            } catch (const SealError &error) {
+                qWarning("zelvanor: %s", error.what());
+                return std::nullopt;
+            }
+        });
+    const std::optional<QString> sealed = co_await sealing;
+    if (!sealed)
+        throw AuthFailure(QStringLiteral("ملف مفتاح الرموز المخزّنة ما ينقرا أو ما ينكتب على هذا "
+                                         "الجهاز، فما انحفظ أي شي. راجع الملف: ") +
+                          QChar(0x2066) + c->seal.keyFile() + QChar(0x2069));
+    co_return *sealed;
 }
 
+// A sealed copy this machine cannot open is no missing copy: SealedCopyUnopenable.
 QCoro::Task<std::optional<QString>> openPassword(Clients c, QString stored)
 {
     if (!StoredPasswordSeal::isSealed(stored))
         co_return stored;
     QFuture<std::optional<QString>> opening =
         QtConcurrent::run([c, stored] { return c->seal.open(stored); });
-    co_return co_await opening;
+    const std::optional<QString> opened = co_await opening;
+    if (!opened)
+        throw SealedCopyUnopenable();
+    co_return opened;
 }
 
 QCoro::Task<QString> createManagerAccount(Clients c, QString createdBy, Store store,
@@ -257,8 +274,8 @@ QCoro::Task<QString> createManagerAccount(Clients c, QString createdBy, Store st
 {
     // Sealed first: a machine that cannot keep the copy creates nothing.
     const QString sealed = co_await sealPassword(c, password);
-    const QString id = co_await createAuthUserWithoutSwitchingSession(
-        c, phoneToEmail(store.ownerPhone), password);
+    const QString id =
+        co_await createAuthUserWithoutSwitchingSession(c, phoneToEmail(store.ownerPhone), password);
     co_await c->stores().document(id).set(store.toDoc(createdBy));
 
     AppUser manager;
@@ -281,8 +298,11 @@ QCoro::Task<QString> createEmployeeAccount(Clients c, AppUser employee, QString 
         co_await createAuthUserWithoutSwitchingSession(c, phoneToEmail(employee.phone), password);
     const QString storeId = *employee.storeId;
     co_await c->users().document(id).set(employee.toDoc(storeId));
-    co_await c->stores().document(storeId).collection(QStringLiteral("employees")).document(id).set(
-        employee.toDoc(storeId));
+    co_await c->stores()
+        .document(storeId)
+        .collection(QStringLiteral("employees"))
+        .document(id)
+        .set(employee.toDoc(storeId));
     co_await indexUsername(c, employee.phone, employee.username);
     co_return id;
 }
@@ -331,8 +351,8 @@ QCoro::Task<void> deleteStoreCompletely(Clients c, QString storeId,
         co_return;
     const QString name = normalizeUsername(store->managerUsername);
     if (co_await existing(c->usernameIndex(), name)) {
-        docdb::Map change{
-            {kPhonesKey, docdb::Value::arrayRemove(docdb::Array{normalizePhone(store->ownerPhone)})}};
+        docdb::Map change{{kPhonesKey, docdb::Value::arrayRemove(
+                                           docdb::Array{normalizePhone(store->ownerPhone)})}};
         co_await c->usernameIndex().document(name).update(std::move(change));
     }
 }
@@ -462,8 +482,8 @@ QCoro::Task<void> AuthService::removeEmployee(QString userId, QString storeId) c
     const Clients c = m_clients;
     docdb::WriteBatch batch = c->db.batch();
     batch.remove(c->users().document(userId))
-        .remove(c->stores().document(storeId).collection(QStringLiteral("employees")).document(
-            userId));
+        .remove(
+            c->stores().document(storeId).collection(QStringLiteral("employees")).document(userId));
     co_await batch.commit();
 }
 
@@ -499,7 +519,7 @@ QCoro::Task<void> AuthService::updateStoredPassword(QString storeId, QString pas
 }
 
 QCoro::Task<void> AuthService::deleteStoreCompletely(QString storeId,
-                                                    DeletionProgress onProgress) const
+                                                     DeletionProgress onProgress) const
 {
     return zelvanor::deleteStoreCompletely(m_clients, std::move(storeId), std::move(onProgress));
 }

@@ -51,28 +51,36 @@ bool readKey(const QString &path, Key &key)
     return true;
 }
 
-void createKey(const QString &path, Key &key)
+// Writes `key` to `path`, which must not exist yet: never replaces a key another process just
+// wrote, and the mode is set at creation. False when the file already exists.
+bool writeNewKeyFile(const QString &path, const Key &key)
 {
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath()))
         throw SealError("cannot create the folder of " + path.toStdString());
-    crypto_secretbox_keygen(key.data());
     QFile file(path);
-    // NewOnly: never replaces a key another process just wrote; the mode is set at creation.
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
                    QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        if (readKey(path, key))
-            return;
-        throw SealError("cannot create the password key file " + path.toStdString());
+        if (file.exists())
+            return false;
+        throw SealError("cannot create the key file " + path.toStdString());
     }
-    const bool written = file.write(reinterpret_cast<const char *>(key.data()), Key::size()) ==
-                             Key::size() &&
-                         file.flush();
+    const bool written =
+        file.write(reinterpret_cast<const char *>(key.data()), Key::size()) == Key::size() &&
+        file.flush();
     file.close();
     if (!written) {
         file.remove();
-        throw SealError("cannot write the password key file " + path.toStdString());
+        throw SealError("cannot write the key file " + path.toStdString());
     }
+    return true;
+}
+
+void createKey(const QString &path, Key &key)
+{
+    crypto_secretbox_keygen(key.data());
+    if (!writeNewKeyFile(path, key) && !readKey(path, key))
+        throw SealError("cannot create the password key file " + path.toStdString());
 }
 
 } // namespace
@@ -106,8 +114,8 @@ QString StoredPasswordSeal::seal(const QString &password) const
     auto *nonce = reinterpret_cast<unsigned char *>(box.data());
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
     crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
-                          reinterpret_cast<const unsigned char *>(plain.constData()),
-                          plain.size(), nonce, key.data());
+                          reinterpret_cast<const unsigned char *>(plain.constData()), plain.size(),
+                          nonce, key.data());
     sodium_memzero(plain.data(), plain.size());
     return kPrefix + QString::fromLatin1(box.toBase64());
 }
@@ -140,6 +148,39 @@ std::optional<QString> StoredPasswordSeal::open(const QString &stored) const
     QString password = QString::fromUtf8(plain);
     sodium_memzero(plain.data(), plain.size());
     return password;
+}
+
+void StoredPasswordSeal::exportKey(const QString &destination) const
+{
+    initSodium();
+    Key key;
+    if (!readKey(m_keyFile, key))
+        throw SealError("there is no password key on this machine yet (" + m_keyFile.toStdString() +
+                        "): it is made when the first copy is sealed");
+    if (!writeNewKeyFile(destination, key))
+        throw SealError(destination.toStdString() + " already exists; name a new file");
+}
+
+void StoredPasswordSeal::importKey(const QString &source) const
+{
+    initSodium();
+    Key imported;
+    if (!readKey(source, imported))
+        throw SealError("there is no file " + source.toStdString());
+    Key present;
+    if (readKey(m_keyFile, present)) {
+        if (sodium_memcmp(present.data(), imported.data(), Key::size()) == 0)
+            return;
+        throw SealError("this machine already has another password key, " +
+                        m_keyFile.toStdString() +
+                        ": the copies sealed under it would no longer open. Move it away first "
+                        "if it is no longer wanted");
+    }
+    if (!writeNewKeyFile(m_keyFile, imported) &&
+        !(readKey(m_keyFile, present) &&
+          sodium_memcmp(present.data(), imported.data(), Key::size()) == 0))
+        throw SealError("another password key was made at " + m_keyFile.toStdString() +
+                        " meanwhile");
 }
 
 } // namespace zelvanor

@@ -13,6 +13,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A sealed copy exists but this machine cannot open it: its key is elsewhere, lost, or other.
+class SealedCopyUnopenable : public std::runtime_error
+{
+public:
+    SealedCopyUnopenable() : std::runtime_error("the stored copy cannot be opened on this machine")
+    {
+    }
+};
+
 // Seals the administrator's stored copies of the managers' passwords, so the database never
 // holds them readable. The key lives only on the administrator's machine, in a file of mode
 // 0600 created on first use. Every call does file I/O: run it off the GUI thread.
@@ -33,6 +42,14 @@ public:
     std::optional<QString> open(const QString &stored) const;
 
     static bool isSealed(const QString &stored);
+
+    // Copies the key to `destination`, a new file of mode 0600, to be imported on another
+    // machine. Throws SealError when there is no key yet or the file cannot be written.
+    void exportKey(const QString &destination) const;
+    // Takes the key exported to `source` as this machine's, so the copies sealed under it open
+    // here. A different key already here is never replaced (the copies sealed under it would
+    // no longer open): SealError, as for a file that holds no key.
+    void importKey(const QString &source) const;
 
 private:
     QString m_keyFile;

@@ -21,6 +21,8 @@ const QList<CommandShape> &commands()
         {"list", {}, {}},
         {"disable", {}, {QStringLiteral("email"), QStringLiteral("phone")}},
         {"enable", {}, {QStringLiteral("email"), QStringLiteral("phone")}},
+        {"export-password-key", {QStringLiteral("to")}, {}},
+        {"import-password-key", {QStringLiteral("from")}, {}},
     };
     return shapes;
 }
@@ -111,6 +113,12 @@ QString usageText()
         "  list                                     List the accounts.\n"
         "  disable (--email E | --phone P)          Refuse the account's sign-ins.\n"
         "  enable (--email E | --phone P)           Accept them again.\n"
+        "  export-password-key --to FILE\n"
+        "      Copy the key that seals the console's stored copies of the managers' passwords\n"
+        "      to a new FILE, to take to another machine. Keep it as safe as a password.\n"
+        "  import-password-key --from FILE\n"
+        "      Make the exported key this machine's, so those copies open here; a different\n"
+        "      key already here is never replaced.\n"
         "\n"
         "Passwords are asked for on the terminal without echo, or read as one line from\n"
         "standard input when it is not a terminal; never from the command line.\n"

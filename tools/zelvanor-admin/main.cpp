@@ -4,6 +4,7 @@
 #include "plugins/backend_core/backend.h"
 #include "tools/zelvanor-admin/admin_console.h"
 #include "tools/zelvanor-admin/command_line.h"
+#include "tools/zelvanor-admin/password_key_commands.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -55,6 +56,9 @@ int main(int argc, char **argv)
     const auto line = admintool::parseCommandLine(arguments, &error);
     if (!line)
         return fail(error + QStringLiteral("; see zelvanor-admin --help"), 2);
+    // The key is this machine's, whichever backend holds the accounts.
+    if (admintool::isPasswordKeyCommand(line->command))
+        return admintool::runPasswordKeyCommand(*line, stdout, stderr);
 
     const backend::BackendOptions options = ZelvanorApp::compiledOptions();
     if (!options.usesEmbeddedEngines())

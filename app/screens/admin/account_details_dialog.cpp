@@ -7,6 +7,7 @@
 #include "app/screens/admin/confirm_delete_account_dialog.h"
 #include "app/screens/admin/password_reset_help.h"
 #include "app/screens/shell/shell_icons.h"
+#include "app/services/stored_password_seal.h"
 #include "app/theme/app_theme.h"
 #include "app/widgets/app_dialog_actions.h"
 #include "app/widgets/app_dialog_field.h"
@@ -22,6 +23,21 @@
 #include <QVBoxLayout>
 
 namespace zelvanor {
+
+namespace {
+
+bool opensElsewhere(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const SealedCopyUnopenable &) {
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+
+} // namespace
 
 AccountDetailsDialog::AccountDetailsDialog(Store store, AuthService auth, QWidget *parent)
     : QWidget(parent), m_store(std::move(store)), m_auth(std::move(auth))
@@ -39,6 +55,10 @@ AccountDetailsDialog::AccountDetailsDialog(Store store, AuthService auth, QWidge
     column->addWidget(row(QStringLiteral("رقم الواتساب"), m_store.whatsapp));
     column->addWidget(row(QStringLiteral("اليوزر"), m_store.managerUsername));
     column->addWidget(passwordRow());
+    m_codeNote = makeLabel(QString(), 12, QFont::Normal, p.textSecondary);
+    m_codeNote->setObjectName(QStringLiteral("storedCodeState"));
+    m_codeNote->setWordWrap(true);
+    column->addWidget(m_codeNote);
     column->addSpacing(14);
     column->addWidget(resetHint());
     column->addSpacing(14);
@@ -56,7 +76,9 @@ AccountDetailsDialog::AccountDetailsDialog(Store store, AuthService auth, QWidge
     refreshCode();
     whenSettled(m_auth.getStoredPassword(m_store.id), this,
                 [this](const Settled<std::optional<QString>> &outcome) {
-                    if (outcome.error)
+                    if (outcome.error && opensElsewhere(outcome.error))
+                        m_code.lockedHere();
+                    else if (outcome.error)
                         m_code.loadFailed();
                     else
                         m_code.loaded(*outcome.value);
@@ -240,6 +262,8 @@ void AccountDetailsDialog::refreshCode()
     m_reveal->setVisible(m_code.hasRevealIcon());
     m_copy->setVisible(m_code.hasCopyIcon());
     m_edit->setVisible(m_code.hasEditIcon());
+    m_codeNote->setText(m_code.noteText());
+    m_codeNote->setVisible(!m_code.noteText().isEmpty());
     const bool hidden = m_code.isHidden();
     m_reveal->setIcon(
         shellIcon(hidden ? QStringLiteral("eye") : QStringLiteral("eye_off"), p.textSecondary, 18));

@@ -29,6 +29,8 @@ public:
 
     const StoredCodeRowState &codeRow() const { return m_code; }
     QLabel *codeValueLabel() const { return m_codeValue; }
+    // What can be done about the stored code's state; hidden when nothing is to be said.
+    QLabel *codeNoteLabel() const { return m_codeNote; }
     QToolButton *revealButton() const { return m_reveal; }
     QToolButton *copyButton() const { return m_copy; }
     QToolButton *editButton() const { return m_edit; }
@@ -48,6 +50,7 @@ private:
     AuthService m_auth;
     StoredCodeRowState m_code;
     QLabel *m_codeValue = nullptr;
+    QLabel *m_codeNote = nullptr;
     QToolButton *m_reveal = nullptr;
     QToolButton *m_copy = nullptr;
     QToolButton *m_edit = nullptr;

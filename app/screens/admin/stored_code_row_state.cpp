@@ -10,6 +10,8 @@ StoredCodeRowState::Kind StoredCodeRowState::kind() const
         return Kind::loading;
     if (hasCode())
         return m_hidden ? Kind::hidden : Kind::shown;
+    if (m_lockedHere)
+        return Kind::lockedHere;
     return m_unreadable ? Kind::unreadable : Kind::absent;
 }
 
@@ -22,6 +24,8 @@ QString StoredCodeRowState::valueText() const
         return QStringLiteral("-");
     case Kind::unreadable:
         return kUnreadableText;
+    case Kind::lockedHere:
+        return kLockedHereText;
     case Kind::hidden:
         return QString(m_code->toUcs4().size(), QChar(0x2022));
     case Kind::shown:
@@ -35,6 +39,7 @@ void StoredCodeRowState::loaded(std::optional<QString> code)
     m_code = std::move(code);
     m_loading = false;
     m_unreadable = false;
+    m_lockedHere = false;
 }
 
 void StoredCodeRowState::loadFailed()
@@ -42,6 +47,18 @@ void StoredCodeRowState::loadFailed()
     m_code.reset();
     m_loading = false;
     m_unreadable = true;
+    m_lockedHere = false;
+}
+
+void StoredCodeRowState::lockedHere()
+{
+    loadFailed();
+    m_lockedHere = true;
+}
+
+QString StoredCodeRowState::noteText() const
+{
+    return kind() == Kind::lockedHere ? kLockedHereNote : QString();
 }
 
 void StoredCodeRowState::saved(QString code)
@@ -49,6 +66,7 @@ void StoredCodeRowState::saved(QString code)
     m_code = std::move(code);
     m_loading = false;
     m_unreadable = false;
+    m_lockedHere = false;
 }
 
 } // namespace zelvanor

@@ -2,6 +2,7 @@
 
 #include "app/services/stored_password_seal.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace zelvanor;
@@ -51,8 +52,8 @@ TEST_F(AuthServiceStoredPasswordTest, TheStoredFilesNeverHoldAPasswordOrTheKey)
     run(m_service->createEmployeeAccount(m_shop, "e", "e", "0781", secret("third-Secret-3")));
     QFile key(m_backend->keyFile());
     ASSERT_TRUE(key.open(QIODevice::ReadOnly));
-    EXPECT_EQ(key.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup |
-                                   QFile::WriteOther),
+    EXPECT_EQ(key.permissions() &
+                  (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
               QFile::Permissions());
     const QByteArray keyBytes = key.readAll();
     ASSERT_EQ(keyBytes.size(), 32);
@@ -69,18 +70,47 @@ TEST_F(AuthServiceStoredPasswordTest, ACopyWrittenInTheClearIsShownThenSealedOnI
     EXPECT_EQ(run(m_service->getStoredPassword(m_shop)), "legacy-123");
 }
 
-TEST_F(AuthServiceStoredPasswordTest, ACopyThatCannotBeOpenedOrIsMissingHasNoValue)
+TEST_F(AuthServiceStoredPasswordTest, ACopyThatCannotBeOpenedHereIsToldFromAMissingOne)
 {
-    setDoc("adminSecrets/other", {{"password", StoredPasswordSeal(m_backend->dataDir() + "/other.key")
-                                                   .seal("for another machine")}});
-    EXPECT_EQ(run(m_service->getStoredPassword("other")), std::nullopt);
+    setDoc("adminSecrets/other",
+           {{"password",
+             StoredPasswordSeal(m_backend->dataDir() + "/other.key").seal("for another machine")}});
+    EXPECT_THROW(run(m_service->getStoredPassword("other")), SealedCopyUnopenable);
     setDoc("adminSecrets/empty", {});
     EXPECT_EQ(run(m_service->getStoredPassword("empty")), std::nullopt);
     setDoc("adminSecrets/null", {{"password", docdb::Value()}});
     EXPECT_EQ(run(m_service->getStoredPassword("null")), std::nullopt);
     EXPECT_EQ(run(m_service->getStoredPassword("missing")), std::nullopt);
 
-    // Without its key file the shop's own copy reads as no value too.
+    // Without its key file the shop's own copy cannot be opened either.
     ASSERT_TRUE(QFile::remove(m_backend->keyFile()));
-    EXPECT_EQ(run(m_service->getStoredPassword(m_shop)), std::nullopt);
+    EXPECT_THROW(run(m_service->getStoredPassword(m_shop)), SealedCopyUnopenable);
+}
+
+TEST_F(AuthServiceStoredPasswordTest, AKeyFileThatCannotBeUsedFailsInArabicBeforeAnythingIsWritten)
+{
+    // A folder where the key file should be: it can be neither read nor written.
+    ASSERT_TRUE(QFile::remove(m_backend->keyFile()));
+    ASSERT_TRUE(QDir().mkpath(m_backend->keyFile()));
+    const qsizetype stores = countOf("stores");
+    const qsizetype users = countOf("users");
+    const QString copy = storedText();
+    const std::string expected =
+        (QStringLiteral("ملف مفتاح الرموز المخزّنة ما ينقرا أو ما ينكتب على هذا الجهاز، فما "
+                        "انحفظ أي شي. راجع الملف: ") +
+         QChar(0x2066) + m_backend->keyFile() + QChar(0x2069))
+            .toStdString();
+    EXPECT_EQ(failureOf(m_service->createManagerAccount(m_admin, "s2", "o2", "sami", "0781", "",
+                                                        "second-Secret-2")),
+              expected);
+    EXPECT_EQ(failureOf(m_service->updateStoredPassword(m_shop, "third-Secret-3")), expected);
+    EXPECT_EQ(countOf("stores"), stores);
+    EXPECT_EQ(countOf("users"), users);
+    EXPECT_EQ(storedText(), copy);
+
+    // No sign-in identity was made either: with the key mended, the same phone is free.
+    ASSERT_TRUE(QDir().rmdir(m_backend->keyFile()));
+    EXPECT_EQ(failureOf(m_service->createManagerAccount(m_admin, "s2", "o2", "sami", "0781", "",
+                                                        "second-Secret-2")),
+              "no failure");
 }

@@ -99,8 +99,8 @@ TEST_F(StoredPasswordSealTest, ACopyThatCannotBeOpenedHasNoValue)
 
     QString tampered = sealed;
     tampered[tampered.size() - 3] = tampered[tampered.size() - 3] == 'A' ? 'B' : 'A';
-    for (const QString &damaged : {tampered, sealed.left(20), QString("sealed:v1:***"),
-                                   QString("sealed:v1:")})
+    for (const QString &damaged :
+         {tampered, sealed.left(20), QString("sealed:v1:***"), QString("sealed:v1:")})
         EXPECT_EQ(seal.open(damaged), std::nullopt) << damaged.toStdString();
 }
 
@@ -126,4 +126,63 @@ TEST_F(StoredPasswordSealTest, TheDeploymentCanNameTheKeyFile)
     EXPECT_TRUE(StoredPasswordSeal::defaultKeyFile().endsWith("/stored-passwords.key"));
     if (!saved.isEmpty())
         qputenv("ZELVANOR_PASSWORD_KEY_FILE", saved);
+}
+
+TEST_F(StoredPasswordSealTest, AKeyExportedAndImportedOpensTheCopiesOnAnotherMachine)
+{
+    const StoredPasswordSeal here(keyPath("here/seal.key"));
+    const QString sealed = here.seal("pw-1");
+    here.exportKey(keyPath("usb/moved.key"));
+    EXPECT_EQ(QFileInfo(keyPath("usb/moved.key")).permissions() &
+                  ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
+
+    const StoredPasswordSeal there(keyPath("there/seal.key"));
+    EXPECT_EQ(there.open(sealed), std::nullopt);
+    there.importKey(keyPath("usb/moved.key"));
+    EXPECT_EQ(QFileInfo(keyPath("there/seal.key")).permissions() &
+                  ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(there.open(sealed), "pw-1");
+    // From then on both machines seal and open alike.
+    EXPECT_EQ(here.open(there.seal("pw-2")), "pw-2");
+    // The same key once more changes nothing.
+    there.importKey(keyPath("usb/moved.key"));
+    EXPECT_EQ(there.open(sealed), "pw-1");
+}
+
+TEST_F(StoredPasswordSealTest, MovingTheKeyNeverReplacesAKeyOrAFile)
+{
+    const auto bytesOf = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
+    };
+    const StoredPasswordSeal here(keyPath("here/seal.key"));
+    const StoredPasswordSeal noKeyYet(keyPath("empty/seal.key"));
+    EXPECT_THROW(noKeyYet.exportKey(keyPath("out.key")), SealError);
+    EXPECT_FALSE(QFileInfo::exists(keyPath("out.key")));
+
+    const QString sealed = here.seal("pw");
+    QDir().mkpath(m_dir.filePath("usb"));
+    QFile taken(keyPath("usb/taken"));
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.write("someone's file");
+    taken.close();
+    EXPECT_THROW(here.exportKey(keyPath("usb/taken")), SealError);
+    EXPECT_EQ(bytesOf(keyPath("usb/taken")), "someone's file");
+
+    // No key in the file, or no file: nothing is made.
+    for (const QString &source : {keyPath("usb/taken"), keyPath("usb/absent")}) {
+        EXPECT_THROW(noKeyYet.importKey(source), SealError) << source.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(keyPath("empty/seal.key")));
+    }
+
+    // Another machine's key never replaces this one's: its copies keep opening.
+    const StoredPasswordSeal other(keyPath("other/seal.key"));
+    other.seal("makes its own key");
+    other.exportKey(keyPath("usb/other.key"));
+    const QByteArray before = bytesOf(keyPath("here/seal.key"));
+    EXPECT_THROW(here.importKey(keyPath("usb/other.key")), SealError);
+    EXPECT_EQ(bytesOf(keyPath("here/seal.key")), before);
+    EXPECT_EQ(here.open(sealed), "pw");
 }

@@ -1,4 +1,5 @@
 #include "app/models/app_user.h"
+#include "app/services/stored_password_seal.h"
 #include "plugins/identity/auth.h"
 #include "tests/support/temp_backend.h"
 
@@ -6,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -75,7 +78,8 @@ protected:
 
     QString dataDir() const { return m_root.filePath("data"); }
 
-    ToolRun run(const QStringList &arguments, const QByteArray &input = {})
+    ToolRun run(const QStringList &arguments, const QByteArray &input = {},
+                const QMap<QString, QString> &otherEnvironment = {})
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -83,6 +87,9 @@ protected:
         environment.insert("XDG_CONFIG_HOME", m_root.filePath("config"));
         environment.insert("XDG_DATA_HOME", m_root.filePath("share"));
         environment.insert("HOME", m_root.filePath("home"));
+        environment.remove("ZELVANOR_PASSWORD_KEY_FILE");
+        for (auto it = otherEnvironment.cbegin(); it != otherEnvironment.cend(); ++it)
+            environment.insert(it.key(), it.value());
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(ZELVANOR_TEST_BIN_DIR "/zelvanor-admin"), arguments);
         EXPECT_TRUE(process.waitForStarted());
@@ -250,4 +257,44 @@ TEST_F(AdminTool, UsageErrorsExitWithTwo)
         EXPECT_FALSE(refused.err.isEmpty());
     }
     EXPECT_TRUE(run({"list"}).out.contains("No accounts yet."));
+}
+
+TEST_F(AdminTool, ThePasswordKeyMovesToAnotherMachineWhereItsCopiesOpen)
+{
+    // This machine's key, as the console made it when it sealed a copy.
+    const StoredPasswordSeal here(m_root.filePath("config/zelvanor/stored-passwords.key"));
+    const QString sealed = here.seal(QStringLiteral("manager-pass-1"));
+    const QString moved = m_root.filePath("usb/zelvanor.key");
+    const ToolRun exported = run({"export-password-key", "--to", moved});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
+    EXPECT_TRUE(exported.out.contains(moved)) << exported.out.toStdString();
+
+    // The other machine: its own config folder.
+    const QString elsewhere = m_root.filePath("elsewhere");
+    const QString keyThere = elsewhere + "/zelvanor/stored-passwords.key";
+    EXPECT_EQ(StoredPasswordSeal(keyThere).open(sealed), std::nullopt);
+    const ToolRun imported =
+        run({"import-password-key", "--from", moved}, {}, {{"XDG_CONFIG_HOME", elsewhere}});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
+    EXPECT_EQ(StoredPasswordSeal(keyThere).open(sealed), QStringLiteral("manager-pass-1"));
+
+    // A machine with a key of its own keeps it, and says why.
+    const QString third = m_root.filePath("third");
+    const StoredPasswordSeal own(third + "/zelvanor/stored-passwords.key");
+    const QString ownCopy = own.seal(QStringLiteral("own-pass-1"));
+    const ToolRun refused =
+        run({"import-password-key", "--from", moved}, {}, {{"XDG_CONFIG_HOME", third}});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains("already has another password key"))
+        << refused.err.toStdString();
+    EXPECT_EQ(own.open(ownCopy), QStringLiteral("own-pass-1"));
+    EXPECT_EQ(own.open(sealed), std::nullopt);
+
+    // Export never overwrites a file, and needs a key to export.
+    EXPECT_EQ(run({"export-password-key", "--to", moved}).exitCode, 1);
+    EXPECT_EQ(run({"export-password-key", "--to", m_root.filePath("none.key")}, {},
+                  {{"XDG_CONFIG_HOME", m_root.filePath("no-key")}})
+                  .exitCode,
+              1);
+    EXPECT_FALSE(QFileInfo::exists(m_root.filePath("none.key")));
 }

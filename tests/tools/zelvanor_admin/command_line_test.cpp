@@ -21,7 +21,9 @@ TEST(AdminCommandLine, AcceptsEachCommandWithItsOptions)
     for (const QStringList &ok :
          {QStringList{"list"}, QStringList{"reset-password", "--email", "a@b.c"},
           QStringList{"reset-password", "--phone", "0770"},
-          QStringList{"disable", "--phone", "0770"}, QStringList{"enable", "--email=a@b.c"}})
+          QStringList{"disable", "--phone", "0770"}, QStringList{"enable", "--email=a@b.c"},
+          QStringList{"export-password-key", "--to", "/media/usb/key"},
+          QStringList{"import-password-key", "--from=/media/usb/key"}})
         EXPECT_TRUE(parseCommandLine(ok, &error)) << ok.join(' ').toStdString();
 }
 
@@ -42,6 +44,8 @@ TEST(AdminCommandLine, RefusesWhatItCannotUse)
         {"list", "--all"},
         {"list", "extra"},
         {"disable", "--password=x", "--email", "a@b.c"},
+        {"export-password-key"},
+        {"import-password-key", "--to", "/media/usb/key"},
     };
     for (const QStringList &arguments : cases) {
         QString error;

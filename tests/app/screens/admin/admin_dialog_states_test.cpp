@@ -153,6 +153,27 @@ TEST(StoredCodeRowState, AFailedReadLeavesEditAndNoCode)
     EXPECT_FALSE(row.code().has_value());
 }
 
+TEST(StoredCodeRowState, ACopyLockedHereSaysSoUntilANewCodeIsSaved)
+{
+    StoredCodeRowState row;
+    EXPECT_TRUE(row.noteText().isEmpty());
+    row.lockedHere();
+    EXPECT_EQ(row.kind(), StoredCodeRowState::Kind::lockedHere);
+    EXPECT_EQ(row.valueText(), StoredCodeRowState::kLockedHereText);
+    EXPECT_EQ(row.noteText(), StoredCodeRowState::kLockedHereNote);
+    EXPECT_EQ(row.code(), std::nullopt);
+    EXPECT_FALSE(row.hasRevealIcon());
+    EXPECT_FALSE(row.hasCopyIcon());
+    EXPECT_TRUE(row.hasEditIcon());
+    row.saved(QStringLiteral("new-code"));
+    EXPECT_EQ(row.kind(), StoredCodeRowState::Kind::hidden);
+    EXPECT_TRUE(row.noteText().isEmpty());
+    // A failed read afterwards is no copy locked elsewhere.
+    row.loadFailed();
+    EXPECT_EQ(row.kind(), StoredCodeRowState::Kind::unreadable);
+    EXPECT_TRUE(row.noteText().isEmpty());
+}
+
 TEST(DeleteConfirmState, OnlyTheExactTrimmedPhoneMatches)
 {
     const struct
