@@ -2,6 +2,7 @@
 
 #include "app/app_services.h"
 #include "app/models/quantity_limit.h"
+#include "app/services/shared_record_watch.h"
 #include "plugins/backend_core/backend.h"
 
 #include <QCryptographicHash>
@@ -248,51 +249,57 @@ StoreDataService::StoreDataService(QString storeId) : m_storeId(std::move(storeI
 Subscription StoreDataService::watchProducts(RecordListHandler<Product> onList,
                                              ListErrorHandler onError) const
 {
-    return watchRecords<Product>(Shop::of(m_storeId).products(), docdb::Direction::Descending,
-                                 std::move(onList), std::move(onError));
+    return SharedRecordWatch<Product>::watch(Shop::of(m_storeId).products(),
+                                             docdb::Direction::Descending, std::move(onList),
+                                             std::move(onError));
 }
 
 Subscription StoreDataService::watchInvoices(RecordListHandler<Invoice> onList,
                                              ListErrorHandler onError) const
 {
-    return watchRecords<Invoice>(Shop::of(m_storeId).invoices(), docdb::Direction::Descending,
-                                 std::move(onList), std::move(onError));
+    return SharedRecordWatch<Invoice>::watch(Shop::of(m_storeId).invoices(),
+                                             docdb::Direction::Descending, std::move(onList),
+                                             std::move(onError));
 }
 
 Subscription StoreDataService::watchCustomers(RecordListHandler<Customer> onList,
                                               ListErrorHandler onError) const
 {
-    return watchRecords<Customer>(Shop::of(m_storeId).customers(), docdb::Direction::Descending,
-                                  std::move(onList), std::move(onError));
+    return SharedRecordWatch<Customer>::watch(Shop::of(m_storeId).customers(),
+                                              docdb::Direction::Descending, std::move(onList),
+                                              std::move(onError));
 }
 
 Subscription StoreDataService::watchPayments(RecordListHandler<DebtPayment> onList,
                                              ListErrorHandler onError) const
 {
-    return watchRecords<DebtPayment>(Shop::of(m_storeId).payments(), docdb::Direction::Descending,
-                                     std::move(onList), std::move(onError));
+    return SharedRecordWatch<DebtPayment>::watch(Shop::of(m_storeId).payments(),
+                                                 docdb::Direction::Descending, std::move(onList),
+                                                 std::move(onError));
 }
 
 Subscription StoreDataService::watchExpenses(RecordListHandler<Expense> onList,
                                              ListErrorHandler onError) const
 {
-    return watchRecords<Expense>(Shop::of(m_storeId).expenses(), docdb::Direction::Descending,
-                                 std::move(onList), std::move(onError));
+    return SharedRecordWatch<Expense>::watch(Shop::of(m_storeId).expenses(),
+                                             docdb::Direction::Descending, std::move(onList),
+                                             std::move(onError));
 }
 
 Subscription StoreDataService::watchInventoryLog(RecordListHandler<InventoryLogEntry> onList,
                                                  ListErrorHandler onError) const
 {
-    return watchRecords<InventoryLogEntry>(Shop::of(m_storeId).inventoryLog(),
-                                           docdb::Direction::Descending, std::move(onList),
-                                           std::move(onError));
+    return SharedRecordWatch<InventoryLogEntry>::watch(Shop::of(m_storeId).inventoryLog(),
+                                                       docdb::Direction::Descending,
+                                                       std::move(onList), std::move(onError));
 }
 
 Subscription StoreDataService::watchBackups(RecordListHandler<BackupRecord> onList,
                                             ListErrorHandler onError) const
 {
-    return watchRecords<BackupRecord>(Shop::of(m_storeId).backups(), docdb::Direction::Descending,
-                                      std::move(onList), std::move(onError));
+    return SharedRecordWatch<BackupRecord>::watch(Shop::of(m_storeId).backups(),
+                                                  docdb::Direction::Descending, std::move(onList),
+                                                  std::move(onError));
 }
 
 QCoro::Task<void> StoreDataService::checkout(QList<InvoiceItem> items, double total,
