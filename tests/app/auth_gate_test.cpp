@@ -48,9 +48,10 @@ struct WatchedGate
         if (routes.isEmpty() || routes.last() != routeName(route))
             routes.append(routeName(route));
     }
+    // A sign-in hashes the password: on a busy machine it takes seconds.
     bool reaches(SessionRoute route) const
     {
-        return QTest::qWaitFor([&] { return gate.route() == route; });
+        return QTest::qWaitFor([&] { return gate.route() == route; }, 30000);
     }
     AuthGate gate;
     QStringList routes;
