@@ -1,6 +1,5 @@
 #include "app/screens/admin/account_details_dialog.h"
 
-#include "app/screens/admin/admin_async.h"
 #include "app/screens/admin/admin_failure_text.h"
 #include "app/screens/admin/admin_icons.h"
 #include "app/screens/admin/admin_style.h"
@@ -13,6 +12,7 @@
 #include "app/widgets/app_dialog_field.h"
 #include "app/widgets/app_dialog_frame.h"
 #include "app/widgets/app_toast.h"
+#include "app/widgets/settled_task.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,11 +1,11 @@
 #include "app/screens/admin/confirm_delete_account_dialog.h"
 
-#include "app/screens/admin/admin_async.h"
 #include "app/screens/admin/admin_icons.h"
 #include "app/screens/admin/admin_style.h"
 #include "app/theme/app_theme.h"
 #include "app/widgets/app_dialog_frame.h"
 #include "app/widgets/app_toast.h"
+#include "app/widgets/settled_task.h"
 #include "app/widgets/style_sheet_colour.h"
 #include "app/widgets/ui_font.h"
 

@@ -1,6 +1,5 @@
 #include "app/screens/admin/create_store_dialog.h"
 
-#include "app/screens/admin/admin_async.h"
 #include "app/screens/admin/admin_icons.h"
 #include "app/screens/admin/admin_style.h"
 #include "app/theme/app_theme.h"
@@ -8,6 +7,7 @@
 #include "app/widgets/app_dialog_field.h"
 #include "app/widgets/app_dialog_frame.h"
 #include "app/widgets/pop_in.h"
+#include "app/widgets/settled_task.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -10,20 +10,17 @@
 namespace zelvanor {
 
 // How an operation ended: its value, or its error.
-template<typename T>
-struct Settled
+template<typename T> struct Settled
 {
     std::optional<T> value;
     std::exception_ptr error;
 };
-template<>
-struct Settled<void>
+template<> struct Settled<void>
 {
     std::exception_ptr error;
 };
 
-template<typename T>
-QCoro::Task<Settled<T>> settle(QCoro::Task<T> task)
+template<typename T> QCoro::Task<Settled<T>> settle(QCoro::Task<T> task)
 {
     Settled<T> outcome;
     try {
