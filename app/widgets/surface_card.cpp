@@ -9,10 +9,12 @@ namespace zelvanor {
 
 SurfaceCard::SurfaceCard(QWidget *parent) : QWidget(parent) {}
 
+SurfaceCard::SurfaceCard(qreal radius, QWidget *parent) : QWidget(parent), m_radius(radius) {}
+
 void SurfaceCard::paintEvent(QPaintEvent *)
 {
-    QPainter p(this);
-    paintCardSurface(p, QRectF(rect()), 16, AppTheme::of(this));
+    QPainter painter(this);
+    paintCardSurface(painter, QRectF(rect()), m_radius, AppTheme::of(this));
 }
 
 } // namespace zelvanor
