@@ -5,6 +5,7 @@
 #include "app/screens/employees/employees_screen.h"
 #include "app/screens/expenses/expenses_screen.h"
 #include "app/screens/inventory/inventory_screen.h"
+#include "app/screens/messages/messages_screen.h"
 #include "app/screens/reports/reports_screen.h"
 #include "app/screens/sales/sales_screen.h"
 #include "app/screens/sales_history/sales_history_screen.h"
@@ -52,6 +53,10 @@ const QHash<QString, SectionBuilder> &builders()
         {SectionKey::reports,
          [](const SectionContext &c) -> QWidget * {
              return new ReportsScreen(c.storeId, c.store.storeName);
+         }},
+        {SectionKey::messages,
+         [](const SectionContext &c) -> QWidget * {
+             return new MessagesScreen(c.storeId, c.user.fullName);
          }},
     };
     return table;

@@ -1,3 +1,4 @@
+#include "app/screens/messages/messages_screen.h"
 #include "app/screens/shell/app_shell.h"
 #include "app/screens/shell/background_glow.h"
 #include "app/screens/shell/section_key.h"
@@ -81,13 +82,26 @@ TEST_P(AppShellRoleTest, PrebuildsEveryPageOneAtATimeInKeyOrder)
         EXPECT_GE(builtAt[i] - builtAt[i - 1], 349) << order[i].toStdString();
     EXPECT_GE(builtAt[order.indexOf(SectionKey::messages)] - builtAt[0], 2450 - 1);
     EXPECT_GE(builtAt.last() - builtAt[0], 3150 - 1);
-    // Sections without a screen yet show an empty area in their slot.
-    EXPECT_EQ(shell.screenFor(SectionKey::messages), nullptr);
+    // Pre-building makes the real screens for every role, the messages screen included.
+    EXPECT_NE(qobject_cast<MessagesScreen *>(shell.screenFor(SectionKey::messages)), nullptr);
     EXPECT_EQ(shell.currentPage()->objectName(), QStringLiteral("section_dashboard"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Roles, AppShellRoleTest,
                          ::testing::Values(AppRole::manager, AppRole::employee));
+
+TEST_F(AppShellTest, ASectionWithoutAScreenShowsAnEmptyAreaInItsSlot)
+{
+    AppShell shell(shopUser(AppRole::manager), shop(), nullptr,
+                   [](const QString &key, const SectionContext &) -> QWidget * {
+                       return key == SectionKey::reports ? nullptr : new QWidget;
+                   });
+    shell.navigateTo(SectionKey::reports);
+    EXPECT_EQ(shell.screenFor(SectionKey::reports), nullptr);
+    EXPECT_EQ(shell.currentPage()->objectName(), QStringLiteral("section_reports"));
+    shell.navigateTo(SectionKey::expenses);
+    EXPECT_NE(shell.screenFor(SectionKey::expenses), nullptr);
+}
 
 TEST_F(AppShellTest, ASectionOpenedBeforeItsTurnIsNotBuiltTwice)
 {
