@@ -1,16 +1,18 @@
 #include "app/screens/admin/admin_home_screen.h"
 
 #include "app/screens/admin/account_details_dialog.h"
-#include "app/screens/admin/admin_async.h"
 #include "app/screens/admin/admin_icons.h"
+#include "app/screens/admin/admin_messages_screen.h"
 #include "app/screens/admin/admin_style.h"
 #include "app/screens/admin/create_store_dialog.h"
 #include "app/screens/admin/employees_dialog.h"
+#include "app/screens/admin/publish_update_dialog.h"
 #include "app/screens/admin/store_row.h"
 #include "app/screens/shell/shell_icons.h"
 #include "app/theme/app_theme.h"
 #include "app/widgets/app_loading.h"
 #include "app/widgets/rise_in.h"
+#include "app/widgets/settled_task.h"
 #include "app/widgets/stat_card.h"
 #include "app/widgets/style_sheet_colour.h"
 #include "app/widgets/thin_scroll_area.h"
@@ -89,7 +91,10 @@ AdminHomeScreen::AdminHomeScreen(AppUser admin, QWidget *parent)
     colours.setColor(QPalette::Window, AppTheme::of(this).background);
     setPalette(colours);
 
-    auto *column = new QVBoxLayout(this);
+    m_pages = new QStackedLayout(this);
+    auto *console = new QWidget;
+    m_pages->addWidget(console);
+    auto *column = new QVBoxLayout(console);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildHeader());
@@ -138,6 +143,15 @@ QWidget *AdminHomeScreen::buildHeader()
                                 QFont::Normal, p.textSecondary));
     row->addLayout(titles);
     row->addStretch();
+    m_messagesButton = makeIconButton(adminIcon(AdminIcon::forum, p.textSecondary, 20),
+                                      QStringLiteral("الرسائل"), 40);
+    connect(m_messagesButton, &QToolButton::clicked, this, [this] { openMessages(); });
+    row->addWidget(m_messagesButton);
+    m_publishButton = makeIconButton(adminIcon(AdminIcon::rocket, p.textSecondary, 20),
+                                     QStringLiteral("نشر تحديث جديد"), 40);
+    connect(m_publishButton, &QToolButton::clicked, this,
+            [this] { PublishUpdateDialog::open(this); });
+    row->addWidget(m_publishButton);
     m_signOut = makeIconButton(shellIcon(QStringLiteral("logout"), p.danger, 20),
                                QStringLiteral("تسجيل خروج"), 40);
     connect(m_signOut, &QToolButton::clicked, this,
@@ -215,6 +229,27 @@ QWidget *AdminHomeScreen::buildTable()
     m_empty->setContentsMargins(0, 30, 0, 30);
     column->addWidget(m_empty);
     return panel;
+}
+
+void AdminHomeScreen::openMessages()
+{
+    if (m_messages)
+        return;
+    m_messages = new AdminMessagesScreen(m_auth, m_admin.fullName, [this] { closeMessages(); });
+    m_pages->addWidget(m_messages);
+    m_pages->setCurrentWidget(m_messages);
+}
+
+// Back to the console; the page's shop list and every row's count end with it.
+void AdminHomeScreen::closeMessages()
+{
+    if (!m_messages)
+        return;
+    m_pages->setCurrentIndex(0);
+    m_pages->removeWidget(m_messages);
+    m_messages->hide();
+    m_messages->deleteLater();
+    m_messages = nullptr;
 }
 
 void AdminHomeScreen::showCreateDialog()

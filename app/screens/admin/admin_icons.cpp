@@ -61,6 +61,30 @@ void draw(QPainter &p, AdminIcon kind)
         p.drawPolyline(QPolygonF({{5, 9}, {5, 20}, {19, 20}, {19, 9}}));
         p.drawRect(QRectF(10, 14, 4, 6));
         break;
+    case AdminIcon::forum:
+        p.drawPolygon(
+            QPolygonF({{3, 4}, {15, 4}, {15, 13}, {8, 13}, {4, 16.5}, {4.5, 13}, {3, 13}}));
+        p.drawPolyline(QPolygonF(
+            {{17.5, 8}, {21, 8}, {21, 17}, {19.5, 17}, {20, 20.5}, {16, 17}, {9, 17}, {9, 15.5}}));
+        break;
+    case AdminIcon::rocket:
+        p.drawPath([] {
+            QPainterPath body;
+            body.moveTo(12, 2.5);
+            body.cubicTo(16, 6, 16.5, 11, 15, 16);
+            body.lineTo(9, 16);
+            body.cubicTo(7.5, 11, 8, 6, 12, 2.5);
+            return body;
+        }());
+        p.drawEllipse(QPointF(12, 9), 1.6, 1.6);
+        p.drawPolyline(QPolygonF({{9, 12}, {5.5, 15}, {6, 19}, {9.5, 16}}));
+        p.drawPolyline(QPolygonF({{15, 12}, {18.5, 15}, {18, 19}, {14.5, 16}}));
+        p.drawLine(QPointF(12, 18.5), QPointF(12, 21.5));
+        break;
+    case AdminIcon::back:
+        p.drawLine(QPointF(4, 12), QPointF(20, 12));
+        p.drawPolyline(QPolygonF({{13, 5}, {20, 12}, {13, 19}}));
+        break;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/screens/admin/account_details_dialog.h"
 #include "app/screens/admin/admin_home_screen.h"
+#include "app/screens/admin/store_row.h"
 #include "app/widgets/app_dialog_frame.h"
 #include "tests/app/services/accounts_fixture.h"
 
