@@ -1,0 +1,203 @@
+// The message threads: one shop's thread of 10,000 messages opened in its view, and the
+// administrator's messages page over 500 shops, each row with its own live count, both timed
+// from construction to the first full frame (every row or count in, the list at its end).
+#include "app/app_services.h"
+#include "app/models/store.h"
+#include "app/screens/admin/admin_messages_screen.h"
+#include "app/screens/admin/store_threads_model.h"
+#include "app/widgets/chat_thread_view.h"
+#include "engine/engine.h"
+#include "host/common/builtin_plugins.h"
+#include "plugins/backend_core/backend.h"
+
+#include <QApplication>
+#include <QCoro/QCoroTask>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QListView>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+
+using namespace zelvanor;
+
+namespace {
+
+constexpr int kThreadMessages = 10000;
+constexpr int kShops = 500;
+constexpr int kMessagesPerShop = 3;
+const QString kBusyShop = QStringLiteral("busy");
+
+// Tells when a widget first paints while the state it should show holds (the first frame
+// of it).
+class FirstFrameOf : public QObject
+{
+public:
+    FirstFrameOf(QWidget *widget, std::function<bool()> shows) : m_shows(std::move(shows))
+    {
+        widget->installEventFilter(this);
+    }
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !painted && m_shows())
+            painted = true;
+        return false;
+    }
+
+private:
+    std::function<bool()> m_shows;
+};
+
+bool spinUntil(const std::function<bool()> &done, int seconds = 60)
+{
+    QDeadlineTimer deadline(seconds * 1000);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    }
+    return true;
+}
+
+// The real plug-ins on one temporary folder, filled once for the whole run: a shop with a long
+// thread, and 500 more shops with a few unread messages each.
+struct Threads
+{
+    Threads() : engine(engine::EngineProject::forDataFolder())
+    {
+        host::registerBuiltInPlugins(engine);
+        backend = engine.serviceAs<backend::Backend>(QString::fromLatin1(backend::kPluginName));
+        backend::BackendOptions options;
+        options.dataDir = dir.path();
+        backend->initializeDefaultApp(options);
+        AppServices::install(backend, nullptr);
+        db = backend->defaultApp()->database();
+        fill();
+    }
+    ~Threads() { AppServices::reset(); }
+
+    static docdb::Map message(int n, bool fromAdmin)
+    {
+        return {{"text", QStringLiteral("رسالة رقم %1 عن الطلبية والبضاعة الواصلة اليوم").arg(n)},
+                {"fromAdmin", fromAdmin},
+                {"senderName", fromAdmin ? QStringLiteral("المدير") : QStringLiteral("صاحب المحل")},
+                {"readByAdmin", true},
+                {"readByStore", true},
+                {"createdAt", docdb::Timestamp{1700000000 + n, 0}}};
+    }
+
+    void fill()
+    {
+        const QString thread = "stores/" + kBusyShop + "/messages/";
+        for (int start = 0; start < kThreadMessages; start += 1000) {
+            docdb::WriteBatch batch = db.batch();
+            for (int n = start; n < start + 1000; ++n)
+                batch.set(db.document(thread + QString::number(n)), message(n, n % 3 == 0));
+            QCoro::waitFor(batch.commit());
+        }
+        docdb::WriteBatch shops = db.batch();
+        for (int s = 0; s < kShops; ++s) {
+            Store store;
+            store.id = QStringLiteral("shop%1").arg(s, 3, 10, QLatin1Char('0'));
+            store.storeName = QStringLiteral("محل رقم %1").arg(s);
+            docdb::Map data = store.toDoc(QStringLiteral("admin"));
+            data.insert("createdAt", docdb::Timestamp{1700000000 + s, 0});
+            shops.set(db.document("stores/" + store.id), data);
+            for (int m = 0; m < kMessagesPerShop; ++m) {
+                docdb::Map unread = message(m, false);
+                unread.insert("readByAdmin", false);
+                shops.set(db.document("stores/" + store.id + "/messages/m" + QString::number(m)),
+                          unread);
+            }
+        }
+        QCoro::waitFor(shops.commit());
+    }
+
+    static Threads &instance()
+    {
+        static Threads threads;
+        return threads;
+    }
+
+    QTemporaryDir dir;
+    engine::Engine engine;
+    std::shared_ptr<backend::Backend> backend;
+    docdb::Database db;
+};
+
+void BM_OpenThreadOf10000Messages(benchmark::State &state)
+{
+    Threads::instance();
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        ChatThreadView view(kBusyShop, false, QStringLiteral("صاحب المحل"));
+        view.resize(900, 640);
+        QListView *list = view.messageList();
+        QScrollBar *bar = list->verticalScrollBar();
+        FirstFrameOf frame(list->viewport(), [&] {
+            return list->model()->rowCount() == kThreadMessages && bar->maximum() > 0 &&
+                   bar->value() == bar->maximum();
+        });
+        view.show();
+        const bool shown = spinUntil([&] { return frame.painted; }, 20);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        if (!shown)
+            state.SkipWithError("the thread never showed at its end");
+    }
+    state.SetLabel("to the first frame at the newest message");
+}
+BENCHMARK(BM_OpenThreadOf10000Messages)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+
+void BM_AdminMessagesPageOf500Shops(benchmark::State &state)
+{
+    Threads::instance();
+    AuthService auth;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        AdminMessagesScreen page(auth, QStringLiteral("المدير"), {});
+        page.resize(1100, 720);
+        const AdminMessagesState &shops = page.model().state();
+        FirstFrameOf frame(page.list()->viewport(), [&] {
+            if (shops.stores().size() != kShops)
+                return false;
+            for (const Store &store : shops.stores()) {
+                if (store.id != kBusyShop && shops.unreadCount(store.id) != kMessagesPerShop)
+                    return false;
+            }
+            return true;
+        });
+        page.show();
+        const bool shown = spinUntil([&] { return frame.painted; }, 20);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        if (!shown)
+            state.SkipWithError("the page never showed every count");
+    }
+    state.SetLabel("to the first frame with every row's count");
+}
+BENCHMARK(BM_AdminMessagesPageOf500Shops)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
