@@ -126,7 +126,7 @@ class PublishUpdateFailureTest : public ChatThreadTest
 
 TEST_F(PublishUpdateFailureTest, ARefusedWriteIsShownAndTheButtonsComeBack)
 {
-    m_engine->refuseWritesUnder({"app_config"});
+    m_refusing->engine().refuseWritesUnder({"app_config"});
     QWidget window;
     window.resize(900, 700);
     window.show();
@@ -140,6 +140,6 @@ TEST_F(PublishUpdateFailureTest, ARefusedWriteIsShownAndTheButtonsComeBack)
     EXPECT_TRUE(dialog->errorLine()->isVisible());
     EXPECT_EQ(dialog->errorLine()->text(), "صار خطأ: الخادم رفض الطلب، هذا الحساب ما عنده صلاحية");
     EXPECT_EQ(topDialogOf(&window)->child(), dialog);
-    EXPECT_TRUE(m_engine->requestedCollections().contains("app_config"));
+    EXPECT_TRUE(m_refusing->engine().requestedCollections().contains("app_config"));
     EXPECT_FALSE(get(kRecord).exists);
 }
