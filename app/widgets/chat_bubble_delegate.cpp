@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace zelvanor {
 
@@ -24,6 +25,10 @@ ChatBubbleDelegate::ChatBubbleDelegate(QAbstractItemView *view)
     : QStyledItemDelegate(view), m_view(view), m_senderFont(uiFont(view->font(), 11, QFont::Bold)),
       m_textFont(uiFont(view->font(), 13.5))
 {
+    const QFontMetrics metrics(m_textFont);
+    const QString sample = QStringLiteral("رسالة عن الطلبية والبضاعة الواصلة اليوم");
+    m_averageCharWidth = qreal(metrics.horizontalAdvance(sample)) / sample.size();
+    m_lineHeight = metrics.boundingRect(QRect(0, 0, INT_MAX, INT_MAX), kTextFlags, sample).height();
 }
 
 int ChatBubbleDelegate::maxBubbleWidth() const
@@ -35,12 +40,17 @@ int ChatBubbleDelegate::maxBubbleWidth() const
     return std::clamp(room, 2 * kPaddingX + 40, kMaxBubbleWidth);
 }
 
-QSize ChatBubbleDelegate::textSize(const QString &text, int wrapWidth) const
+void ChatBubbleDelegate::forgetSizesUnlessWrapIs(int wrapWidth) const
 {
     if (wrapWidth != m_cachedWrapWidth) {
         m_textSizes.clear();
         m_cachedWrapWidth = wrapWidth;
     }
+}
+
+QSize ChatBubbleDelegate::textSize(const QString &text, int wrapWidth) const
+{
+    forgetSizesUnlessWrapIs(wrapWidth);
     const auto known = m_textSizes.constFind(text);
     if (known != m_textSizes.cend())
         return *known;
@@ -72,11 +82,45 @@ QSize ChatBubbleDelegate::bubbleSize(const QString &text, const QString &senderL
     return {inner + 2 * kPaddingX, height};
 }
 
+// Lines of Arabic text at the average width of its letters; a guess only, until measured.
+int ChatBubbleDelegate::guessedTextHeight(const QString &text, int wrapWidth) const
+{
+    int lines = 0;
+    for (const QStringView paragraph : QStringView(text).split(QLatin1Char('\n')))
+        lines += std::max(1, int(std::ceil(paragraph.size() * m_averageCharWidth / wrapWidth)));
+    return lines * m_lineHeight;
+}
+
+int ChatBubbleDelegate::rowHeight(int textHeight) const
+{
+    return kPaddingY + QFontMetrics(m_senderFont).height() + kSenderGap + textHeight + kPaddingY +
+           kGapBelow;
+}
+
 QSize ChatBubbleDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
 {
-    const QSize bubble = bubbleSize(index.data(Qt::DisplayRole).toString(),
-                                    index.data(ChatThreadModel::senderLineRole).toString());
-    return {m_view->viewport()->width(), bubble.height() + kGapBelow};
+    const int wrap = wrapWidth();
+    forgetSizesUnlessWrapIs(wrap);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const auto known = m_textSizes.constFind(text);
+    const int textHeight =
+        known != m_textSizes.cend() ? known->height() : guessedTextHeight(text, wrap);
+    return {m_view->viewport()->width(), rowHeight(textHeight)};
+}
+
+bool ChatBubbleDelegate::isMeasured(const QModelIndex &index) const
+{
+    forgetSizesUnlessWrapIs(wrapWidth());
+    return m_textSizes.contains(index.data(Qt::DisplayRole).toString());
+}
+
+int ChatBubbleDelegate::measure(const QModelIndex &index) const
+{
+    if (isMeasured(index))
+        return 0;
+    const int wrap = wrapWidth();
+    const QString text = index.data(Qt::DisplayRole).toString();
+    return textSize(text, wrap).height() - guessedTextHeight(text, wrap);
 }
 
 void ChatBubbleDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -86,6 +130,15 @@ void ChatBubbleDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const QString text = index.data(Qt::DisplayRole).toString();
     const QString sender = index.data(ChatThreadModel::senderLineRole).toString();
     const bool own = index.data(ChatThreadModel::ownRole).toBool();
+    // A row painted before the list measured it: its row is laid out again at its true height.
+    if (const int change = measure(index); change != 0)
+        QMetaObject::invokeMethod(
+            const_cast<ChatBubbleDelegate *>(this),
+            [self = const_cast<ChatBubbleDelegate *>(this), at = QPersistentModelIndex(index)] {
+                if (at.isValid())
+                    emit self->sizeHintChanged(at);
+            },
+            Qt::QueuedConnection);
     const QSize size = bubbleSize(text, sender);
     // Right to left: the user's own messages at the line's end (left), the other side's at
     // its start (right). Painter coordinates are never mirrored.

@@ -3,23 +3,20 @@
 #include "app/services/failure_text.h"
 #include "app/theme/app_theme.h"
 #include "app/widgets/app_loading.h"
-#include "app/widgets/chat_bubble_delegate.h"
+#include "app/widgets/chat_list_view.h"
 #include "app/widgets/chat_thread_model.h"
 #include "app/widgets/circular_progress.h"
 #include "app/widgets/hairline_bar.h"
 #include "app/widgets/line_icons.h"
 #include "app/widgets/settled_task.h"
 #include "app/widgets/style_sheet_colour.h"
-#include "app/widgets/thin_scroll_area.h"
 #include "app/widgets/ui_font.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPainter>
 #include <QPointer>
-#include <QScrollBar>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QToolButton>
@@ -66,19 +63,7 @@ ChatThreadView::ChatThreadView(QString storeId, bool asAdmin, QString senderName
     m_error = centredLine(12.5, p.danger);
     m_empty = centredLine(13, p.textSecondary);
     m_empty->setText(QStringLiteral("ماكو رسائل بعد — اكتب أول رسالة بالأسفل"));
-    m_list = new QListView;
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->viewport()->setAutoFillBackground(false);
-    makeThinScrollBar(m_list, 8, 6);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setFocusPolicy(Qt::NoFocus);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->setResizeMode(QListView::Adjust);
-    m_list->setUniformItemSizes(false);
-    m_list->verticalScrollBar()->setSingleStep(24);
-    m_delegate = new ChatBubbleDelegate(m_list);
-    m_list->setItemDelegate(m_delegate);
+    m_list = new ChatListView;
     m_list->setModel(m_model);
     for (QWidget *page : {m_loading, static_cast<QWidget *>(m_error),
                           static_cast<QWidget *>(m_empty), static_cast<QWidget *>(m_list)})
@@ -201,7 +186,7 @@ void ChatThreadView::scrollToBottomSoon()
 {
     QTimer::singleShot(0, m_list, [list = m_list] {
         if (list->isVisible())
-            list->scrollToBottom();
+            list->jumpToEnd();
     });
 }
 

@@ -8,13 +8,12 @@
 
 class QLabel;
 class QLineEdit;
-class QListView;
 class QStackedLayout;
 class QToolButton;
 
 namespace zelvanor {
 
-class ChatBubbleDelegate;
+class ChatListView;
 class ChatThreadModel;
 class CircularProgress;
 
@@ -32,7 +31,7 @@ public:
     const ChatThreadViewState &state() const { return m_state; }
     QLineEdit *field() const { return m_field; }
     QToolButton *sendButton() const { return m_sendButton; }
-    QListView *messageList() const { return m_list; }
+    ChatListView *messageList() const { return m_list; }
     // What the message area shows now.
     QWidget *shownArea() const;
     QLabel *emptyLine() const { return m_empty; }
@@ -60,8 +59,7 @@ private:
     QWidget *m_loading = nullptr;
     QLabel *m_error = nullptr;
     QLabel *m_empty = nullptr;
-    QListView *m_list = nullptr;
-    ChatBubbleDelegate *m_delegate = nullptr;
+    ChatListView *m_list = nullptr;
     QLineEdit *m_field = nullptr;
     QToolButton *m_sendButton = nullptr;
     CircularProgress *m_spinner = nullptr;

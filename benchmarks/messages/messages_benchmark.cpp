@@ -5,6 +5,7 @@
 #include "app/models/store.h"
 #include "app/screens/admin/admin_messages_screen.h"
 #include "app/screens/admin/store_threads_model.h"
+#include "app/widgets/chat_list_view.h"
 #include "app/widgets/chat_thread_view.h"
 #include "engine/engine.h"
 #include "host/common/builtin_plugins.h"
@@ -20,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -135,6 +137,8 @@ struct Threads
 void BM_OpenThreadOf10000Messages(benchmark::State &state)
 {
     Threads::instance();
+    double listInMs = 0;
+    double listToFrameMs = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -142,16 +146,31 @@ void BM_OpenThreadOf10000Messages(benchmark::State &state)
         view.resize(900, 640);
         QListView *list = view.messageList();
         QScrollBar *bar = list->verticalScrollBar();
+        qint64 listInNs = 0;
+        auto noteList = [&] {
+            if (!listInNs && list->model()->rowCount() == kThreadMessages)
+                listInNs = clock.nsecsElapsed();
+        };
+        QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, noteList);
+        QObject::connect(list->model(), &QAbstractItemModel::modelReset, noteList);
         FirstFrameOf frame(list->viewport(), [&] {
             return list->model()->rowCount() == kThreadMessages && bar->maximum() > 0 &&
                    bar->value() == bar->maximum();
         });
         view.show();
         const bool shown = spinUntil([&] { return frame.painted; }, 20);
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        const qint64 frameNs = clock.nsecsElapsed();
+        state.SetIterationTime(double(frameNs) / 1e9);
+        listInMs += double(listInNs) / 1e6;
+        listToFrameMs += double(frameNs - listInNs) / 1e6;
+        std::fprintf(stderr, "open: list in %.1f ms, then the frame %.1f ms\n", listInNs / 1e6,
+                     (frameNs - listInNs) / 1e6);
         if (!shown)
             state.SkipWithError("the thread never showed at its end");
     }
+    state.counters["list_in_ms"] = benchmark::Counter(listInMs, benchmark::Counter::kAvgIterations);
+    state.counters["list_to_frame_ms"] =
+        benchmark::Counter(listToFrameMs, benchmark::Counter::kAvgIterations);
     state.SetLabel("to the first frame at the newest message");
 }
 BENCHMARK(BM_OpenThreadOf10000Messages)

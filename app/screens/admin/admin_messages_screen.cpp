@@ -48,7 +48,10 @@ AdminMessagesScreen::AdminMessagesScreen(AuthService auth, QString adminName,
     m_list =
         new PaddedListView(StoreThreadRowDelegate::kListPadding,
                            StoreThreadRowDelegate::kListPadding - StoreThreadRowDelegate::kRowGap);
-    makeThinScrollBars(m_list, 8, 6);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->viewport()->setAutoFillBackground(false);
+    makeThinScrollBar(m_list, 8, 6);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setUniformItemSizes(true);

@@ -1,5 +1,6 @@
 #include "app/theme/app_palette.h"
 #include "app/widgets/chat_bubble_delegate.h"
+#include "app/widgets/chat_list_view.h"
 #include "app/widgets/chat_thread_model.h"
 #include "tests/app/widgets/chat_thread_fixture.h"
 
@@ -215,4 +216,67 @@ TEST_F(ChatThreadViewTest, AThreadThatCannotBeReadShowsWhyAndRecoversByItself)
     run(db().document(kThread + "/bad").set({{"text", "صارت مقروءة"}, {"fromAdmin", true}}));
     ASSERT_TRUE(waitForRows(*view, 1));
     EXPECT_EQ(view->shownArea(), view->messageList());
+}
+
+// Texts whose guessed heights are wrong in both directions: short, long Arabic, several
+// paragraphs, Latin letters (taller lines).
+TEST_F(ChatThreadViewTest, ALongThreadMeasuresOnlyTheRowsNearTheViewAndNoBubblesOverlap)
+{
+    const QStringList kinds{
+        QStringLiteral("تمام %1"),
+        QStringLiteral("رسالة %1 طويلة عن الطلبية والبضاعة الواصلة اليوم وعن الحساب القديم "
+                       "اللي لازم ينسد قبل آخر الشهر حتى نرتب الدفاتر ونبدي من جديد"),
+        QStringLiteral("سطر أول %1\nسطر ثاني\n\nسطر رابع"),
+        QStringLiteral("Order %1 is ready, pick it up before 5 pm please"),
+    };
+    constexpr int kCount = 800;
+    docdb::WriteBatch batch = db().batch();
+    for (int i = 0; i < kCount; ++i)
+        batch.set(db().document(kThread + QStringLiteral("/m%1").arg(i, 4, 10, QLatin1Char('0'))),
+                  {{"text", kinds[i % kinds.size()].arg(i)},
+                   {"fromAdmin", i % 3 == 0},
+                   {"senderName", QString()},
+                   {"readByAdmin", true},
+                   {"readByStore", true},
+                   {"createdAt", docdb::Timestamp{1700000000 + i, 0}}});
+    run(batch.commit());
+    auto view = show(false);
+    ChatListView *list = view->messageList();
+    QScrollBar *bar = list->verticalScrollBar();
+    ASSERT_TRUE(waitForRows(*view, kCount));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return bar->maximum() > 0 && bar->value() == bar->maximum(); }, 5000));
+
+    // Every row shown is as tall as its bubble, so bubbles neither overlap nor leave gaps, and
+    // the newest one ends at the bottom of the view.
+    const QAbstractItemModel *model = list->model();
+    auto expectShownRowsExact = [&](const char *where) {
+        SCOPED_TRACE(where);
+        const QModelIndex top = list->indexAt(QPoint(1, 0));
+        const QModelIndex bottom = list->indexAt(QPoint(1, list->viewport()->height() - 1));
+        ASSERT_TRUE(top.isValid());
+        const int last = bottom.isValid() ? bottom.row() : kCount - 1;
+        for (int row = top.row(); row <= last; ++row) {
+            const QModelIndex index = model->index(row, 0);
+            const QSize bubble = list->bubbles()->bubbleSize(
+                index.data().toString(), index.data(ChatThreadModel::senderLineRole).toString());
+            EXPECT_EQ(list->visualRect(index).height(),
+                      bubble.height() + ChatBubbleDelegate::kGapBelow)
+                << row;
+            if (row > top.row()) {
+                EXPECT_EQ(list->visualRect(index).top(),
+                          list->visualRect(model->index(row - 1, 0)).bottom() + 1);
+            }
+        }
+    };
+    expectShownRowsExact("at the end");
+    const QRect newest = list->visualRect(model->index(kCount - 1, 0));
+    EXPECT_EQ(newest.bottom(), list->viewport()->height() - 1);
+    EXPECT_LT(list->bubbles()->measuredCount(), 120);
+
+    bar->setValue(bar->maximum() / 2);
+    expectShownRowsExact("in the middle");
+    bar->setValue(0);
+    expectShownRowsExact("at the top");
+    EXPECT_LT(list->bubbles()->measuredCount(), 300);
 }

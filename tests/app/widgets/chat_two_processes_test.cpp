@@ -1,4 +1,5 @@
 #include "app/services/chat_service.h"
+#include "app/widgets/chat_list_view.h"
 #include "app/widgets/chat_thread_model.h"
 #include "app/widgets/chat_thread_view.h"
 #include "tests/app/screens/shell/shell_backend.h"
