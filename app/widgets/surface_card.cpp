@@ -9,12 +9,10 @@ namespace zelvanor {
 
 SurfaceCard::SurfaceCard(QWidget *parent) : QWidget(parent) {}
 
-SurfaceCard::SurfaceCard(qreal radius, QWidget *parent) : QWidget(parent), m_radius(radius) {}
-
 void SurfaceCard::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    paintCardSurface(painter, QRectF(rect()), m_radius, AppTheme::of(this));
+    QPainter p(this);
+    paintCardSurface(p, QRectF(rect()), 16, AppTheme::of(this));
 }
 
 } // namespace zelvanor

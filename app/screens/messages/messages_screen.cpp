@@ -14,7 +14,7 @@ MessagesScreen::MessagesScreen(const QString &storeId, const QString &senderName
     setLayoutDirection(Qt::RightToLeft);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(26, 26, 26, 26);
-    auto *card = new SurfaceCard(16);
+    auto *card = new SurfaceCard;
     auto *inside = new QVBoxLayout(card);
     inside->setContentsMargins(0, 0, 0, 0);
     inside->addWidget(m_thread);
