@@ -20,15 +20,20 @@ set(ZELVANOR_DEVELOPER_ABOUT
 set(ZELVANOR_DEVELOPER_WHATSAPP "9647700000000" CACHE STRING
     "Developer card: the contact's WhatsApp number (digits with the country code)")
 set(ZELVANOR_VERSION_TEXT "1.0.3+4" CACHE STRING "Product version text of the host")
-# The installer archive on the backend project's web hosting site, proposed by the console's
-# publish dialog while the version record holds no address.
-if(ZELVANOR_PROJECT_ID)
-    set(_zelvanor_hosting_site "https://${ZELVANOR_PROJECT_ID}.web.app")
-else()
-    set(_zelvanor_hosting_site "https://zelvanor.web.app")
+# The address the console's publish dialog proposes while the version record holds none. Empty:
+# the installer archive on the backend project's web hosting site; without a project (the
+# embedded engines) a reserved host that can never resolve, so nothing is downloaded from a
+# stranger's site before the administrator types the real address.
+set(ZELVANOR_DEFAULT_DOWNLOAD_URL "" CACHE STRING
+    "Default download address of the newest installer; empty: the project's hosting site")
+if(NOT ZELVANOR_DEFAULT_DOWNLOAD_URL)
+    if(ZELVANOR_PROJECT_ID)
+        set(_zelvanor_hosting_site "https://${ZELVANOR_PROJECT_ID}.web.app")
+    else()
+        set(_zelvanor_hosting_site "https://downloads.zelvanor.invalid")
+    endif()
+    set(ZELVANOR_DEFAULT_DOWNLOAD_URL "${_zelvanor_hosting_site}/downloads/Zelvanor-Setup-1.0.0.zip")
 endif()
-set(ZELVANOR_DEFAULT_DOWNLOAD_URL "${_zelvanor_hosting_site}/downloads/Zelvanor-Setup-1.0.0.zip"
-    CACHE STRING "Default download address of the newest installer")
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/deployment_config.h.in
                ${CMAKE_BINARY_DIR}/generated/zelvanor/deployment_config.h @ONLY)

@@ -15,6 +15,7 @@
 #include "zelvanor/deployment_config.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -124,6 +125,8 @@ void PublishUpdateDialog::showLoaded(const PublishUpdateState::Fields &fields, c
 {
     m_version->setText(fields.version);
     m_address->setText(fields.downloadUrl);
+    // From its start, so the host is what the administrator sees first.
+    m_address->lineEdit()->setCursorPosition(0);
     m_state.loaded();
     showError(error);
     m_loading->hide();

@@ -8,6 +8,7 @@
 #include "zelvanor/deployment_config.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -57,6 +58,7 @@ TEST_F(PublishUpdateDialogTest, WithoutARecordItOffersAnEmptyVersionAndTheDefaul
     EXPECT_EQ(dialog->versionField()->text(), "");
     EXPECT_EQ(dialog->addressField()->text(), kDefaultUrl);
     EXPECT_TRUE(kDefaultUrl.endsWith("/downloads/Zelvanor-Setup-1.0.0.zip"));
+    EXPECT_EQ(dialog->addressField()->lineEdit()->cursorPosition(), 0); // the host in sight
     EXPECT_FALSE(dialog->errorLine()->isVisible());
 }
 
