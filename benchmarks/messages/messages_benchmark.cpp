@@ -1,15 +1,12 @@
-// The message threads: one shop's thread of 10,000 messages opened in its view, and the
-// administrator's messages page over 500 shops, each row with its own live count, both timed
-// from construction to the first full frame (every row or count in, the list at its end).
-#include "app/app_services.h"
+// The message threads: a thread of 10,000 messages and the big shop's own opened in their view,
+// and the administrator's messages page over 500 shops, each row with its own live count, all
+// timed from construction to the first full frame (every row or count in, the list at its end).
 #include "app/models/store.h"
 #include "app/screens/admin/admin_messages_screen.h"
 #include "app/screens/admin/store_threads_model.h"
 #include "app/widgets/chat_list_view.h"
 #include "app/widgets/chat_thread_view.h"
-#include "engine/engine.h"
-#include "host/common/builtin_plugins.h"
-#include "plugins/backend_core/backend.h"
+#include "benchmarks/support/big_shop.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -17,13 +14,11 @@
 #include <QElapsedTimer>
 #include <QListView>
 #include <QScrollBar>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <functional>
-#include <memory>
 
 using namespace zelvanor;
 
@@ -68,22 +63,11 @@ bool spinUntil(const std::function<bool()> &done, int seconds = 60)
     return true;
 }
 
-// The real plug-ins on one temporary folder, filled once for the whole run: a shop with a long
-// thread, and 500 more shops with a few unread messages each.
+// The big shop, and beside it, filled once for the whole run: a shop with a long thread, and
+// 500 more shops with a few unread messages each.
 struct Threads
 {
-    Threads() : engine(engine::EngineProject::forDataFolder())
-    {
-        host::registerBuiltInPlugins(engine);
-        backend = engine.serviceAs<backend::Backend>(QString::fromLatin1(backend::kPluginName));
-        backend::BackendOptions options;
-        options.dataDir = dir.path();
-        backend->initializeDefaultApp(options);
-        AppServices::install(backend, nullptr);
-        db = backend->defaultApp()->database();
-        fill();
-    }
-    ~Threads() { AppServices::reset(); }
+    Threads() : shop(bench::BigShop::instance()), db(shop.db()) { fill(); }
 
     static docdb::Map message(int n, bool fromAdmin)
     {
@@ -120,6 +104,7 @@ struct Threads
             }
         }
         QCoro::waitFor(shops.commit());
+        storeCount = int(QCoro::waitFor(db.collection(QStringLiteral("stores")).get()).size());
     }
 
     static Threads &instance()
@@ -128,33 +113,33 @@ struct Threads
         return threads;
     }
 
-    QTemporaryDir dir;
-    engine::Engine engine;
-    std::shared_ptr<backend::Backend> backend;
-    docdb::Database db;
+    bench::BigShop &shop;
+    docdb::Database &db;
+    int storeCount = 0; // the big shop's own and the 500
 };
 
-void BM_OpenThreadOf10000Messages(benchmark::State &state)
+// From the view's construction to its first frame at the newest message, split into the list's
+// arrival from the database and the view's own work after it.
+void openThread(benchmark::State &state, const QString &storeId, int messages)
 {
-    Threads::instance();
     double listInMs = 0;
     double listToFrameMs = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        ChatThreadView view(kBusyShop, false, QStringLiteral("صاحب المحل"));
+        ChatThreadView view(storeId, false, QStringLiteral("صاحب المحل"));
         view.resize(900, 640);
         QListView *list = view.messageList();
         QScrollBar *bar = list->verticalScrollBar();
         qint64 listInNs = 0;
         auto noteList = [&] {
-            if (!listInNs && list->model()->rowCount() == kThreadMessages)
+            if (!listInNs && list->model()->rowCount() == messages)
                 listInNs = clock.nsecsElapsed();
         };
         QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, noteList);
         QObject::connect(list->model(), &QAbstractItemModel::modelReset, noteList);
         FirstFrameOf frame(list->viewport(), [&] {
-            return list->model()->rowCount() == kThreadMessages && bar->maximum() > 0 &&
+            return list->model()->rowCount() == messages && bar->maximum() > 0 &&
                    bar->value() == bar->maximum();
         });
         view.show();
@@ -173,10 +158,23 @@ void BM_OpenThreadOf10000Messages(benchmark::State &state)
         benchmark::Counter(listToFrameMs, benchmark::Counter::kAvgIterations);
     state.SetLabel("to the first frame at the newest message");
 }
+
+void BM_OpenThreadOf10000Messages(benchmark::State &state)
+{
+    Threads::instance();
+    openThread(state, kBusyShop, kThreadMessages);
+}
 BENCHMARK(BM_OpenThreadOf10000Messages)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(3);
+
+void BM_OpenTheBigShopsThread(benchmark::State &state)
+{
+    bench::BigShop &shop = Threads::instance().shop;
+    openThread(state, shop.storeId(), shop.sizes().messages);
+}
+BENCHMARK(BM_OpenTheBigShopsThread)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 void BM_AdminMessagesPageOf500Shops(benchmark::State &state)
 {
@@ -189,10 +187,11 @@ void BM_AdminMessagesPageOf500Shops(benchmark::State &state)
         page.resize(1100, 720);
         const AdminMessagesState &shops = page.model().state();
         FirstFrameOf frame(page.list()->viewport(), [&] {
-            if (shops.stores().size() != kShops)
+            if (shops.stores().size() != Threads::instance().storeCount)
                 return false;
             for (const Store &store : shops.stores()) {
-                if (store.id != kBusyShop && shops.unreadCount(store.id) != kMessagesPerShop)
+                if (store.id.startsWith(QLatin1String("shop")) &&
+                    shops.unreadCount(store.id) != kMessagesPerShop)
                     return false;
             }
             return true;

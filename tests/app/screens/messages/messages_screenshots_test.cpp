@@ -33,7 +33,7 @@ TEST_F(MessagesScreenshotsTest, Screenshots)
         QPalette colours = window.palette();
         colours.setColor(QPalette::Window, AppPalette::dark().background);
         window.setPalette(colours);
-        window.resize(1000, 680);
+        window.resize(1280, 650);
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         auto *screen = new MessagesScreen(kStore, QStringLiteral("سارة أحمد"));
