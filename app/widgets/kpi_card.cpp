@@ -77,6 +77,13 @@ void KpiCard::setHint(std::optional<QString> hint, std::optional<QColor> color)
     update();
 }
 
+void KpiCard::setIconColors(const QColor &iconColor, const QColor &tint)
+{
+    m_options.iconColor = iconColor;
+    m_options.tint = tint;
+    update();
+}
+
 QString KpiCard::numberTextFor(qint64 n, bool rawNumber, const QString &suffix)
 {
     return rawNumber ? QString::number(n) : formatThousands(n) + suffix;

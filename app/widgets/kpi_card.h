@@ -55,6 +55,8 @@ public:
     void setValue(double value);
     void setChangePct(std::optional<double> pct);
     void setHint(std::optional<QString> hint, std::optional<QColor> color = std::nullopt);
+    // For a card whose accent follows its figure (a debt that turns into a surplus).
+    void setIconColors(const QColor &iconColor, const QColor &tint);
 
     const KpiCardOptions &options() const { return m_options; }
     QString numberText() const;

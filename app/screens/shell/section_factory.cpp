@@ -1,6 +1,7 @@
 #include "app/screens/shell/section_factory.h"
 
 #include "app/screens/backup/backup_screen.h"
+#include "app/screens/dashboard/dashboard_screen.h"
 #include "app/screens/debts/debts_screen.h"
 #include "app/screens/employees/employees_screen.h"
 #include "app/screens/expenses/expenses_screen.h"
@@ -27,6 +28,10 @@ using SectionBuilder = QWidget *(*)(const SectionContext &);
 const QHash<QString, SectionBuilder> &builders()
 {
     static const QHash<QString, SectionBuilder> table{
+        {SectionKey::dashboard,
+         [](const SectionContext &c) -> QWidget * {
+             return new DashboardScreen(c.storeId, c.isManager, c.onNavigate);
+         }},
         {SectionKey::sales,
          [](const SectionContext &c) -> QWidget * {
              return new SalesScreen(c.storeId, c.user.fullName, c.store.storeName);

@@ -1,0 +1,50 @@
+#include "app/screens/dashboard/debtors_card.h"
+
+#include "app/screens/dashboard/dashboard_icons.h"
+#include "app/screens/dashboard/dashboard_row_parts.h"
+#include "app/theme/app_theme.h"
+#include "app/widgets/elided_label.h"
+#include "app/widgets/number_text.h"
+#include "app/widgets/rise_in.h"
+#include "app/widgets/ui_font.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+
+namespace zelvanor {
+
+DebtorsCard::DebtorsCard(QWidget *parent)
+    : ListCard(dashboardIcon(DashboardIcon::people, AppTheme::of(parent).danger),
+               QStringLiteral("أكبر المدينين"), QStringLiteral("ما أكو ديون حالياً"), {}, true,
+               parent)
+{
+    new RiseIn(this, 260, 400);
+}
+
+void DebtorsCard::setDebtors(const QList<const Customer *> &debtors)
+{
+    const AppPalette &palette = AppTheme::of(this);
+    m_lines.clear();
+    QList<QWidget *> rows;
+    const qsizetype shown = std::min(kShown, debtors.size());
+    for (qsizetype i = 0; i < shown; ++i) {
+        const Customer &customer = *debtors[i];
+        auto *row = new QWidget;
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 10, 0, 10);
+        line->setSpacing(12);
+        const QString letter = initialOf(customer.name, QStringLiteral("؟"));
+        line->addWidget(letterTile(letter, palette.dangerSoft, palette.danger, font(), 32));
+        auto *name = new ElidedLabel(customer.name);
+        name->setFont(uiFont(font(), 13.5));
+        name->setColor(palette.textPrimary);
+        line->addWidget(name, 1);
+        const QString debt = moneyText(customer.debt);
+        line->addWidget(rowText(debt, palette.danger, 13.5, font(), true));
+        rows.append(row);
+        m_lines.append(letter + QLatin1Char(' ') + customer.name + QLatin1Char(' ') + debt);
+    }
+    setRows(rows);
+}
+
+} // namespace zelvanor

@@ -1,0 +1,180 @@
+#include "app/screens/dashboard/invoice_expand_row.h"
+
+#include "app/screens/dashboard/dashboard_icons.h"
+#include "app/screens/dashboard/dashboard_row_parts.h"
+#include "app/screens/dashboard/dashboard_time_text.h"
+#include "app/theme/app_theme.h"
+#include "app/widgets/number_text.h"
+#include "app/widgets/ui_font.h"
+
+#include <QBoxLayout>
+#include <QEasingCurve>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVariantAnimation>
+
+namespace zelvanor {
+
+// The arrow at the line's end: half a turn over 250 ms while the row is open.
+class RotatingChevron : public QWidget
+{
+public:
+    explicit RotatingChevron(const QColor &color)
+        : m_icon(dashboardIcon(DashboardIcon::chevronDown, color, 18)),
+          m_turn(new QVariantAnimation(this))
+    {
+        setFixedSize(22, 22);
+        m_turn->setDuration(250);
+        m_turn->setEasingCurve(QEasingCurve::OutCubic);
+        connect(m_turn, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    }
+    void turn(bool open)
+    {
+        m_turn->stop();
+        m_turn->setStartValue(angle());
+        m_turn->setEndValue(open ? 180.0 : 0.0);
+        m_turn->start();
+    }
+    qreal angle() const
+    {
+        const QVariant v = m_turn->currentValue();
+        return v.isValid() ? v.toReal() : 0.0;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(width() / 2.0, height() / 2.0);
+        p.rotate(angle());
+        m_icon.paint(&p, QRect(-9, -9, 18, 18));
+    }
+
+private:
+    QIcon m_icon;
+    QVariantAnimation *m_turn;
+};
+
+namespace {
+
+bool missing(const std::optional<QString> &text)
+{
+    return !text || text->isEmpty();
+}
+
+} // namespace
+
+InvoiceExpandRow::InvoiceExpandRow(const Invoice &invoice, QWidget *parent)
+    : QWidget(parent), m_fade(nullptr), m_fadeAnimation(new QVariantAnimation(this))
+{
+    setLayoutDirection(Qt::RightToLeft);
+    m_line = buildLine(invoice);
+    m_details = buildDetails(invoice);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(m_line);
+    column->addWidget(m_details);
+    m_details->hide();
+    m_fade = new QGraphicsOpacityEffect(m_details);
+    m_fade->setOpacity(0);
+    m_details->setGraphicsEffect(m_fade);
+    m_fadeAnimation->setDuration(280);
+    connect(m_fadeAnimation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &v) { m_fade->setOpacity(v.toReal()); });
+    connect(m_fadeAnimation, &QVariantAnimation::finished, this, [this] {
+        if (!m_expanded)
+            m_details->hide();
+    });
+}
+
+QWidget *InvoiceExpandRow::buildLine(const Invoice &invoice)
+{
+    const AppPalette &palette = AppTheme::of(this);
+    const bool owes = invoice.debtAmount() != 0;
+    m_texts.time = dashboardTimeText(invoice.createdAt);
+    m_texts.tile =
+        missing(invoice.customerName) ? QStringLiteral("ن") : initialOf(*invoice.customerName, {});
+    m_texts.name =
+        missing(invoice.customerName) ? QStringLiteral("زبون كاش") : *invoice.customerName;
+    m_texts.subline =
+        (missing(invoice.customerPhone) ? QStringLiteral("-") : *invoice.customerPhone) +
+        QStringLiteral(" · ") + QString::number(invoice.items.size()) + QStringLiteral(" صنف");
+    m_texts.pill = owes ? QStringLiteral("دين") : QStringLiteral("نقد");
+    m_texts.total = moneyText(invoice.total);
+
+    auto *line = new QWidget;
+    line->setCursor(Qt::PointingHandCursor);
+    line->installEventFilter(this);
+    auto *row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 8, 0, 8);
+    row->setSpacing(12);
+    QLabel *time = rowText(m_texts.time, palette.textSecondary, 12, font());
+    time->setFixedWidth(62);
+    row->addWidget(time);
+    row->addWidget(letterTile(m_texts.tile, palette.accentSoft, palette.accent, font()));
+    auto *who = new QVBoxLayout;
+    who->setSpacing(2);
+    who->addWidget(rowText(m_texts.name, palette.textPrimary, 13.5, font(), true));
+    who->addWidget(rowText(m_texts.subline, palette.textSecondary, 11.5, font()));
+    row->addLayout(who, 1);
+    const QColor pillColor = owes ? palette.danger : palette.success;
+    row->addWidget(pillLabel(m_texts.pill, pillColor,
+                             owes ? palette.dangerSoft : palette.successSoft, font()));
+    row->addWidget(rowText(m_texts.total, palette.textPrimary, 13.5, font(), true));
+    m_chevron = new RotatingChevron(palette.textSecondary);
+    row->addWidget(m_chevron);
+    return line;
+}
+
+QWidget *InvoiceExpandRow::buildDetails(const Invoice &invoice)
+{
+    const AppPalette &palette = AppTheme::of(this);
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("invoiceLines"));
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(QStringLiteral("#invoiceLines { background: %1; border-radius: 12px; }")
+                           .arg(palette.surfaceHigh.name()));
+    auto *lines = new QVBoxLayout(box);
+    lines->setContentsMargins(14, 10, 14, 10);
+    lines->setSpacing(6);
+    for (const InvoiceItem &item : invoice.items) {
+        const QString what = item.name + QStringLiteral(" × ") + QString::number(item.qty);
+        const QString amount = moneyText(item.price * double(item.qty));
+        auto *line = new QHBoxLayout;
+        line->addWidget(rowText(what, palette.textPrimary, 12.5, font()));
+        line->addStretch(1);
+        line->addWidget(rowText(amount, palette.textSecondary, 12.5, font()));
+        lines->addLayout(line);
+        m_detailLines.append(what + QLatin1Char(' ') + amount);
+    }
+    return box;
+}
+
+void InvoiceExpandRow::toggle()
+{
+    m_expanded = !m_expanded;
+    m_chevron->turn(m_expanded);
+    m_fadeAnimation->stop();
+    m_fadeAnimation->setStartValue(m_fade->opacity());
+    m_fadeAnimation->setEndValue(m_expanded ? 1.0 : 0.0);
+    if (m_expanded)
+        m_details->show();
+    m_fadeAnimation->start();
+}
+
+bool InvoiceExpandRow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_line && event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton &&
+            m_line->rect().contains(mouse->position().toPoint()))
+            toggle();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace zelvanor

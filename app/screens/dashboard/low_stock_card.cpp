@@ -1,0 +1,50 @@
+#include "app/screens/dashboard/low_stock_card.h"
+
+#include "app/screens/dashboard/dashboard_row_parts.h"
+#include "app/theme/app_theme.h"
+#include "app/widgets/elided_label.h"
+#include "app/widgets/line_icons.h"
+#include "app/widgets/rise_in.h"
+#include "app/widgets/ui_font.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+
+namespace zelvanor {
+
+LowStockCard::LowStockCard(QWidget *parent)
+    : ListCard(lineIcon(LineIcon::warning, AppTheme::of(parent).danger, 20),
+               QStringLiteral("تنبيهات المخزون"), QStringLiteral("كل شي متوفر بالمخزون"), {}, true,
+               parent)
+{
+    new RiseIn(this, 240, 400);
+}
+
+void LowStockCard::setProducts(const QList<const Product *> &lowStock)
+{
+    const AppPalette &palette = AppTheme::of(this);
+    m_lines.clear();
+    QList<QWidget *> rows;
+    const qsizetype shown = std::min(kShown, lowStock.size());
+    for (qsizetype i = 0; i < shown; ++i) {
+        const Product &product = *lowStock[i];
+        auto *row = new QWidget;
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 10, 0, 10);
+        line->setSpacing(12);
+        const QString left = QStringLiteral("باقي ") + QString::number(product.quantity);
+        // A stronger tint once nothing is left.
+        QColor fill = palette.danger;
+        fill.setAlphaF(product.quantity <= 0 ? 0.32 : 0.16);
+        line->addWidget(pillLabel(left, palette.danger, fill, font()));
+        auto *name = new ElidedLabel(product.name);
+        name->setFont(uiFont(font(), 13.5));
+        name->setColor(palette.textPrimary);
+        line->addWidget(name, 1);
+        rows.append(row);
+        m_lines.append(left + QLatin1Char(' ') + product.name);
+    }
+    setRows(rows);
+}
+
+} // namespace zelvanor

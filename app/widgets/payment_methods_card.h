@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/models/payment_mix.h"
+#include "app/widgets/titled_card.h"
+
+#include <QList>
+
+class QLabel;
+
+namespace zelvanor {
+
+class MultiDonut;
+
+// A payment mix as a card: the donut of the four segments (cash violet, MasterCard teal, Zain
+// Cash grey, credit rose), beside it a legend row per segment with its share in whole percent,
+// and under a rule an amount row per segment in its colour. Rises in after 140 ms.
+//
+//   auto *card = new PaymentMethodsCard(QStringLiteral("طرق الدفع"));
+//   card->setMix(mix);   // drawn at once after the first time
+class PaymentMethodsCard : public TitledCard
+{
+    Q_OBJECT
+public:
+    explicit PaymentMethodsCard(const QString &title, QWidget *parent = nullptr);
+
+    void setMix(const PaymentMix &mix);
+
+    static QStringList labels();
+    QStringList shareTexts() const;
+    QStringList amountTexts() const;
+    MultiDonut *donut() const { return m_donut; }
+
+private:
+    QList<QColor> colors() const;
+
+    MultiDonut *m_donut;
+    QList<QLabel *> m_shares;
+    QList<QLabel *> m_amounts;
+};
+
+} // namespace zelvanor

@@ -1,0 +1,252 @@
+#include "app/screens/dashboard/dashboard_body.h"
+#include "app/screens/dashboard/debtors_card.h"
+#include "app/screens/dashboard/invoice_expand_row.h"
+#include "app/screens/dashboard/kpi_card_flow.h"
+#include "app/screens/dashboard/low_stock_card.h"
+#include "app/screens/dashboard/payment_row.h"
+#include "app/screens/dashboard/sales_chart_card.h"
+#include "app/screens/dashboard/todays_invoices_card.h"
+#include "app/screens/shell/section_key.h"
+#include "app/services/store_data_service.h"
+#include "app/widgets/animated_line_chart.h"
+#include "app/widgets/app_dialog_frame.h"
+#include "app/widgets/card_pair.h"
+#include "app/widgets/kpi_card.h"
+#include "app/widgets/payment_methods_card.h"
+#include "app/widgets/top_products_card.h"
+#include "tests/app/screens/dashboard/dashboard_shop_fixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace zelvanor::testing {
+namespace {
+
+using DashboardScreenTest = DashboardShopTest;
+
+QStringList labelTexts(const QWidget *root)
+{
+    QStringList texts;
+    for (const QLabel *label : root->findChildren<QLabel *>())
+        texts.append(label->text());
+    return texts;
+}
+
+TEST_F(DashboardScreenTest, FigureCardsAre250PxWideFrom700PxAndFullWidthBelow)
+{
+    auto screen = openDashboard(true, 700);
+    for (KpiCard *card : screen->body()->kpis().cards())
+        EXPECT_EQ(card->width(), KpiCardFlow::kWideCard) << card->options().title.toStdString();
+
+    screen->resize(699, 900);
+    QCoreApplication::processEvents();
+    for (KpiCard *card : screen->body()->kpis().cards())
+        EXPECT_EQ(card->width(), 699 - 2 * DashboardScreen::kMargin);
+    // One card per line.
+    const QList<KpiCard *> cards = screen->body()->kpis().quickLook()->cards();
+    EXPECT_GT(cards[1]->y(), cards[0]->y());
+}
+
+TEST_F(DashboardScreenTest, ChartAndPaymentsSideBySideOnlyAbove820PxOfContent)
+{
+    auto screen = openDashboard(true, 820 + 2 * DashboardScreen::kMargin);
+    CardPair *pair = screen->body()->salesPair();
+    EXPECT_EQ(pair->width(), 820);
+    EXPECT_FALSE(pair->sideBySide());
+    EXPECT_GE(pair->second()->y(), pair->first()->geometry().bottom() + CardPair::kGap);
+
+    screen->resize(821 + 2 * DashboardScreen::kMargin, 900);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pair->width(), 821);
+    ASSERT_TRUE(pair->sideBySide());
+    QWidget *chart = pair->first();
+    QWidget *payments = pair->second();
+    EXPECT_EQ(chart, screen->body()->chartCard());
+    EXPECT_EQ(chart->y(), payments->y());
+    EXPECT_EQ(chart->height(), payments->height());
+    EXPECT_GT(chart->x(), payments->x()) << "the chart at the start side, right to left";
+    EXPECT_NEAR(double(chart->width()) / payments->width(), 16.0 / 10.0, 0.02);
+}
+
+TEST_F(DashboardScreenTest, EachCardAndTheNewSaleButtonLeadToTheirSection)
+{
+    auto screen = openDashboard(true);
+    const QList<KpiCard *> cards = screen->body()->kpis().cards();
+    for (KpiCard *card : cards)
+        QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
+    const QStringList expected = {
+        SectionKey::inventory, SectionKey::reports, SectionKey::reports,      SectionKey::debts,
+        SectionKey::expenses,  SectionKey::reports, SectionKey::salesHistory, SectionKey::inventory,
+        SectionKey::inventory, SectionKey::debts,   SectionKey::debts,        SectionKey::debts,
+    };
+    EXPECT_EQ(navigations, expected);
+    navigations.clear();
+    screen->body()->newSaleButton()->click();
+    EXPECT_EQ(navigations, QStringList{SectionKey::sales});
+    EXPECT_TRUE(focusIds.isEmpty()) << "the dashboard never asks for a record";
+}
+
+TEST_F(DashboardScreenTest, AnEmployeeSeesTheDailyProfitLockedAndItsTapDoesNothing)
+{
+    addSale(1000, todayAt(10));
+    auto screen = openDashboard(false);
+    KpiCard *profit = screen->body()->kpis().cards()[5];
+    EXPECT_EQ(profit->options().title, QStringLiteral("صافي الربح اليومي"));
+    EXPECT_TRUE(profit->options().locked);
+    EXPECT_EQ(profit->options().lockedLabel, QStringLiteral("خاص بالمدير"));
+    QTest::mouseClick(profit, Qt::LeftButton, {}, profit->rect().center());
+    EXPECT_TRUE(navigations.isEmpty());
+    for (KpiCard *card : screen->body()->kpis().cards())
+        EXPECT_EQ(card->options().locked, card == profit);
+
+    auto manager = openDashboard(true);
+    KpiCard *open = manager->body()->kpis().cards()[5];
+    EXPECT_FALSE(open->options().locked);
+    QTest::mouseClick(open, Qt::LeftButton, {}, open->rect().center());
+    EXPECT_EQ(navigations, QStringList{SectionKey::reports});
+}
+
+TEST_F(DashboardScreenTest, AnInvoiceRowOpensAndClosesItsLines)
+{
+    Invoice invoice;
+    invoice.total = 9000;
+    invoice.paidAmount = 9000;
+    invoice.items = {{QStringLiteral("p1"), QStringLiteral("راوتر"), 4000, 3000, 2},
+                     {QStringLiteral("p2"), QStringLiteral("كيبل"), 1000, 500, 1}};
+    addInvoice(invoice, todayAt(13, 7));
+    auto screen = openDashboard(true);
+    const QList<QWidget *> rows = screen->body()->invoicesCard()->rows();
+    ASSERT_EQ(rows.size(), 1);
+    auto *row = qobject_cast<InvoiceExpandRow *>(rows.first());
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->texts().time, QStringLiteral("01:07 م"));
+    EXPECT_EQ(row->texts().tile, QStringLiteral("ن"));
+    EXPECT_EQ(row->texts().name, QStringLiteral("زبون كاش"));
+    EXPECT_EQ(row->texts().subline, QStringLiteral("- · 2 صنف"));
+    EXPECT_EQ(row->texts().pill, QStringLiteral("نقد"));
+    EXPECT_EQ(row->texts().total, QStringLiteral("9000 د.ع"));
+    EXPECT_EQ(row->detailLines(), (QStringList{QStringLiteral("راوتر × 2 8000 د.ع"),
+                                               QStringLiteral("كيبل × 1 1000 د.ع")}));
+
+    EXPECT_FALSE(row->expanded());
+    EXPECT_FALSE(row->details()->isVisible());
+    QTest::mouseClick(row->line(), Qt::LeftButton, {}, row->line()->rect().center());
+    EXPECT_TRUE(row->expanded());
+    EXPECT_TRUE(row->details()->isVisible());
+    QTest::mouseClick(row->line(), Qt::LeftButton, {}, row->line()->rect().center());
+    EXPECT_FALSE(row->expanded());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !row->details()->isVisible(); }, 2000))
+        << "the lines fade out, then go";
+
+    // A new delivery keeps the row and its state.
+    QTest::mouseClick(row->line(), Qt::LeftButton, {}, row->line()->rect().center());
+    addSale(50, todayAt(14));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return screen->body()->invoicesCard()->rows().size() == 2; }, 5000));
+    EXPECT_EQ(screen->body()->invoicesCard()->rows()[1], row);
+    EXPECT_TRUE(row->expanded());
+}
+
+TEST_F(DashboardScreenTest, APaymentRowOpensItsDetailsWithTheCreditSalesOfThatName)
+{
+    addSale(500, now().addDays(-3), 100, QStringLiteral("سعد"), QStringLiteral("0770"),
+            QStringLiteral("شاحن"));
+    addSale(800, now().addDays(-10), 0, QStringLiteral("سعد"), QStringLiteral("0771"),
+            QStringLiteral("راوتر"));
+    addSale(300, now().addDays(-1), 300, QStringLiteral("سعد")); // paid in full: no debt
+    addSale(900, now().addDays(-2), 0, QStringLiteral("سعدون")); // another name
+    addPayment(QStringLiteral("سعد"), 250, todayAt(11, 30));
+    addPayment(QString(), 40, todayAt(9));
+    auto screen = openDashboard(true);
+    const QList<QWidget *> rows = screen->body()->invoicesCard()->rows();
+    ASSERT_EQ(rows.size(), 2);
+    auto *row = qobject_cast<PaymentRow *>(rows.first());
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->nameText(), QStringLiteral("سعد"));
+
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    AppDialogFrame *dialog = topDialogOf(screen.get());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->title(), QStringLiteral("تفاصيل دين - سعد"));
+    const QStringList texts = labelTexts(dialog);
+    EXPECT_TRUE(texts.contains(QStringLiteral("سدد 250 د.ع")));
+    QStringList sales;
+    for (const QString &text : texts) {
+        if (text.startsWith(QStringLiteral("أخذ بتاريخ ")))
+            sales.append(text);
+    }
+    const auto when = [](const QDateTime &t) {
+        return QStringLiteral("أخذ بتاريخ ") + t.date().toString(Qt::ISODate) +
+               QStringLiteral(" · ") + QStringLiteral("03:00 م");
+    };
+    EXPECT_EQ(sales, (QStringList{when(now().addDays(-10)), when(now().addDays(-3))}))
+        << "the credit sales of that name, oldest first";
+    EXPECT_TRUE(texts.contains(QStringLiteral("شاحن × 1")));
+    dialog->reject();
+
+    auto *nameless = qobject_cast<PaymentRow *>(rows.last());
+    ASSERT_NE(nameless, nullptr);
+    QTest::mouseClick(nameless, Qt::LeftButton, {}, nameless->rect().center());
+    dialog = topDialogOf(screen.get());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->title(), QStringLiteral("تفاصيل دين - زبون"));
+    EXPECT_TRUE(
+        labelTexts(dialog).contains(QStringLiteral("ما أكو فواتير دين مسجلة على هذا الزبون")));
+    dialog->reject();
+}
+
+TEST_F(DashboardScreenTest, ListCardsShowEightLowStockAndFourDebtorsWhileTheCardsCountAll)
+{
+    for (int i = 0; i < 9; ++i)
+        addProduct(QStringLiteral("منتج %1").arg(i), 1000, i % 4 - 1);
+    addProduct(QStringLiteral("متوفر"), 1000, 50);
+    for (int i = 0; i < 5; ++i)
+        addCustomer(i == 4 ? QString() : QStringLiteral("زبون %1").arg(i), QString(),
+                    1000 * (i + 1));
+    auto screen = openDashboard(true);
+    DashboardBody *body = screen->body();
+    EXPECT_EQ(body->lowStockCard()->shownLines().size(), LowStockCard::kShown);
+    EXPECT_EQ(body->debtorsCard()->shownLines().size(), DebtorsCard::kShown);
+    EXPECT_EQ(body->debtorsCard()->shownLines().first(), QStringLiteral("؟  5000 د.ع"))
+        << "the largest debt first; no name shows ؟";
+    const QList<KpiCard *> cards = body->kpis().cards();
+    EXPECT_EQ(cards[0]->options().value, 9);  // low-stock count
+    EXPECT_EQ(cards[7]->options().value, 10); // products
+    EXPECT_EQ(cards[10]->options().value, 5); // debtors
+    // The live list is newest first: the first product written is the ninth, left out.
+    EXPECT_EQ(body->lowStockCard()->shownLines().first(), QStringLiteral("باقي -1 منتج 8"));
+    EXPECT_FALSE(body->lowStockCard()->shownLines().contains(QStringLiteral("باقي -1 منتج 0")));
+}
+
+TEST_F(DashboardScreenTest, AnEmptyShopShowsTheCardsEmptyTexts)
+{
+    auto screen = openDashboard(true);
+    DashboardBody *body = screen->body();
+    EXPECT_TRUE(body->topProductsCard()->showsEmptyText());
+    EXPECT_TRUE(body->lowStockCard()->showsEmptyText());
+    EXPECT_TRUE(body->debtorsCard()->showsEmptyText());
+    EXPECT_TRUE(body->invoicesCard()->showsEmptyText());
+    EXPECT_EQ(body->paymentsCard()->shareTexts(), QStringList(4, QStringLiteral("0%")));
+}
+
+TEST_F(DashboardScreenTest, ASaleCommittedThroughTheServiceReachesTheFigures)
+{
+    addProduct(QStringLiteral("راوتر"), 100, 10); // p1, the line sold below
+    addExpense(2500, todayAt(8));
+    auto screen = openDashboard(true, 1280, false);
+    EXPECT_EQ(screen->figures()->todaySales, 0);
+    const StoreDataService service(QStringLiteral("s1"));
+    run(service.checkout({{QStringLiteral("p1"), QStringLiteral("راوتر"), 100, 60, 1}}, 100, 40,
+                         PaymentMethod::cash, QStringLiteral("سعد"), QStringLiteral("0770"),
+                         QStringLiteral("علي")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->figures()->todaySales == 100; }, 5000));
+    DashboardBody *body = screen->body();
+    EXPECT_EQ(body->paymentsCard()->shareTexts(), (QStringList{"40%", "0%", "0%", "60%"}));
+    EXPECT_EQ(body->paymentsCard()->amountTexts()[3], QStringLiteral("60 د.ع"));
+    EXPECT_EQ(body->topProductsCard()->lines().size(), 1);
+    EXPECT_EQ(screen->figures()->expensesToday, 2500);
+    EXPECT_EQ(body->chartCard()->chart()->values().last(), 100);
+}
+
+} // namespace
+} // namespace zelvanor::testing

@@ -1,0 +1,72 @@
+#include "app/screens/dashboard/dashboard_body.h"
+#include "app/services/store_data_service.h"
+#include "app/theme/app_theme.h"
+#include "tests/app/screens/dashboard/dashboard_shop_fixture.h"
+
+#include <QDir>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace zelvanor::testing {
+namespace {
+
+using DashboardScreenshotsTest = DashboardShopTest;
+
+// Pictures of the dashboard with a day of trading, for a person to look at; only with
+// ZELVANOR_SHOTS_DIR set (never inside the repository).
+TEST_F(DashboardScreenshotsTest, Screenshots)
+{
+    const QString dir = qEnvironmentVariable("ZELVANOR_SHOTS_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "ZELVANOR_SHOTS_DIR not set";
+    QDir().mkpath(dir);
+    AppTheme::applyTo(*qApp, AppPalette::dark());
+
+    const StoreDataService store(QStringLiteral("s1"));
+    const QString p1 = run(store.addProduct(QStringLiteral("راوتر TP-Link"),
+                                            QStringLiteral("راوترات"), 45000, 35000, 2, 3));
+    const QString p2 = run(store.addProduct(QStringLiteral("كيبل شبكة ١٠ متر"),
+                                            QStringLiteral("other"), 5000, 3000, 0, 5));
+    const QString p3 = run(store.addProduct(QStringLiteral("شاحن سامسونج سريع"),
+                                            QStringLiteral("other"), 15000, 10000, 40, 5));
+    using Item = InvoiceItem;
+    run(store.checkout({Item{p1, QStringLiteral("راوتر TP-Link"), 45000, 35000, 1},
+                        Item{p2, QStringLiteral("كيبل شبكة ١٠ متر"), 5000, 3000, 2}},
+                       55000, 55000, PaymentMethod::cash, {}, {}, QStringLiteral("علي")));
+    run(store.checkout({Item{p3, QStringLiteral("شاحن سامسونج سريع"), 15000, 10000, 2}}, 30000,
+                       10000, PaymentMethod::cash, QStringLiteral("شاكر محمود"),
+                       QStringLiteral("07701234567"), QStringLiteral("علي")));
+    run(store.checkout({Item{p3, QStringLiteral("شاحن سامسونج سريع"), 15000, 10000, 1}}, 15000,
+                       15000, PaymentMethod::masterCard, QStringLiteral("زينب"),
+                       QStringLiteral("07809876543"), QStringLiteral("علي")));
+    run(store.checkout({Item{p1, QStringLiteral("راوتر TP-Link"), 45000, 35000, 1}}, 45000, 45000,
+                       PaymentMethod::zainCash, {}, {}, QStringLiteral("علي")));
+    run(store.addExpense(ExpenseCategory::rent, QStringLiteral("إيجار"), 20000));
+    for (int day = 1; day <= 6; ++day)
+        addSale(30000.0 + 17000 * (day % 3), now().addDays(-day));
+    addCustomer(QStringLiteral("حسين علي"), QStringLiteral("0750"), 75000);
+
+    auto manager = openDashboard(true, 1280, false);
+    const auto customers = manager->figures()->lists().customers;
+    for (const Customer &c : customers) {
+        if (c.name == QStringLiteral("شاكر محمود"))
+            run(store.recordPayment(c, 5000));
+    }
+    auto shoot = [&](bool isManager, int width, const QString &name) {
+        auto screen = openDashboard(isManager, width, false);
+        screen->resize(width, 3400); // the whole column in one picture
+        QTest::qWait(1800);          // the entrances and counts have finished
+        ASSERT_TRUE(screen->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
+        screen->resize(width, 800);
+        QTest::qWait(200);
+        ASSERT_TRUE(
+            screen->grab().save(dir + QLatin1Char('/') + name + QStringLiteral("_window.png")));
+    };
+    shoot(true, 1280, QStringLiteral("dashboard_manager_1280"));
+    shoot(false, 1280, QStringLiteral("dashboard_employee_1280"));
+    shoot(true, 650, QStringLiteral("dashboard_manager_650"));
+    shoot(false, 650, QStringLiteral("dashboard_employee_650"));
+}
+
+} // namespace
+} // namespace zelvanor::testing
