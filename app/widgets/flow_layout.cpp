@@ -96,8 +96,8 @@ int FlowLayout::arrange(const QRect &rect, bool apply) const
             const int width = qMin(hint.width(), area.width());
             if (apply) {
                 const int left = rtl ? area.right() + 1 - x - width : area.left() + x;
-                item->setGeometry(
-                    QRect(left, y + (line.height - hint.height()) / 2, width, hint.height()));
+                const int down = m_atTop ? 0 : (line.height - hint.height()) / 2;
+                item->setGeometry(QRect(left, y + down, width, hint.height()));
             }
             x += width + gap;
         }

@@ -7,7 +7,8 @@ namespace zelvanor {
 
 // Items side by side at their size hints, wrapping onto further lines when the width does not
 // suffice; `spacing` px between items and between lines. Lines start at the leading edge
-// (the right in right to left); the items of a line are centred on it vertically.
+// (the right in right to left); the items of a line are centred on it vertically, or set at its
+// top with setItemsAtTop (cards of unequal height).
 //
 //   auto *row = new FlowLayout(10);
 //   row->addWidget(fromButton);
@@ -22,6 +23,7 @@ public:
     int count() const override { return int(m_items.size()); }
     QLayoutItem *itemAt(int index) const override { return m_items.value(index); }
     QLayoutItem *takeAt(int index) override;
+    void setItemsAtTop(bool atTop) { m_atTop = atTop; }
 
     Qt::Orientations expandingDirections() const override { return {}; }
     bool hasHeightForWidth() const override { return true; }
@@ -35,6 +37,7 @@ private:
     int arrange(const QRect &rect, bool apply) const;
 
     QList<QLayoutItem *> m_items;
+    bool m_atTop = false;
 };
 
 } // namespace zelvanor

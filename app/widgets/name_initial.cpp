@@ -2,10 +2,10 @@
 
 namespace zelvanor {
 
-QString nameInitial(const QString &fullName)
+QString nameInitial(const QString &fullName, const QString &fallback)
 {
     if (fullName.isEmpty())
-        return QStringLiteral("؟");
+        return fallback;
     // A letter outside the basic plane takes two code units.
     const qsizetype length = fullName.at(0).isHighSurrogate() && fullName.size() > 1 ? 2 : 1;
     return fullName.left(length);

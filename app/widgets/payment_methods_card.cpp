@@ -5,6 +5,7 @@
 #include "app/widgets/number_text.h"
 #include "app/widgets/rise_in.h"
 #include "app/widgets/style_sheet_colour.h"
+#include "app/widgets/text_label.h"
 #include "app/widgets/ui_font.h"
 
 #include <QBoxLayout>
@@ -36,15 +37,6 @@ private:
     QColor m_color;
 };
 
-QLabel *label(const QString &text, const QColor &color, qreal size, QFont::Weight weight,
-              const QFont &base)
-{
-    auto *l = new QLabel(text);
-    l->setFont(uiFont(base, size, weight));
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
-    return l;
-}
-
 } // namespace
 
 QStringList PaymentMethodsCard::labels()
@@ -75,17 +67,17 @@ PaymentMethodsCard::PaymentMethodsCard(const QString &title, QWidget *parent)
         auto *row = new QHBoxLayout;
         row->setSpacing(8);
         row->addWidget(new Dot(segment[i]));
-        row->addWidget(label(labels()[i], palette.textPrimary, 13, QFont::Normal, font()));
+        row->addWidget(makeLabel(labels()[i], 13, QFont::Normal, palette.textPrimary));
         row->addStretch(1);
         m_shares.append(
-            label(QStringLiteral("0%"), palette.textSecondary, 13, QFont::Bold, font()));
+            makeLabel(QStringLiteral("0%"), 13, QFont::Bold, palette.textSecondary));
         row->addWidget(m_shares.last());
         legend->addLayout(row);
 
         auto *amount = new QHBoxLayout;
-        amount->addWidget(label(labels()[i], palette.textSecondary, 12.5, QFont::Normal, font()));
+        amount->addWidget(makeLabel(labels()[i], 12.5, QFont::Normal, palette.textSecondary));
         amount->addStretch(1);
-        m_amounts.append(label(moneyText(0), segment[i], 13, QFont::Bold, font()));
+        m_amounts.append(makeLabel(moneyText(0), 13, QFont::Bold, segment[i]));
         amount->addWidget(m_amounts.last());
         amounts->addLayout(amount);
     }

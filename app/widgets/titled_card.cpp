@@ -1,18 +1,16 @@
 #include "app/widgets/titled_card.h"
 
 #include "app/theme/app_theme.h"
-#include "app/widgets/card_painting.h"
 #include "app/widgets/ui_font.h"
 
 #include <QBoxLayout>
 #include <QLabel>
-#include <QPainter>
 
 namespace zelvanor {
 
 TitledCard::TitledCard(const QIcon &icon, const QString &title, const QString &note,
                        QWidget *parent)
-    : QWidget(parent), m_title(new QLabel(title)), m_body(new QVBoxLayout)
+    : SurfaceCard(parent), m_title(new QLabel(title)), m_body(new QVBoxLayout)
 {
     setLayoutDirection(Qt::RightToLeft);
     const AppPalette &palette = AppTheme::of(this);
@@ -45,13 +43,6 @@ TitledCard::TitledCard(const QIcon &icon, const QString &title, const QString &n
 QString TitledCard::title() const
 {
     return m_title->text();
-}
-
-void TitledCard::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    paintCardSurface(painter, QRectF(rect()), 16, AppTheme::of(this));
 }
 
 } // namespace zelvanor

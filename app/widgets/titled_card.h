@@ -1,17 +1,17 @@
 #pragma once
 
+#include "app/widgets/surface_card.h"
+
 #include <QIcon>
-#include <QWidget>
 
 class QLabel;
 class QVBoxLayout;
 
 namespace zelvanor {
 
-// The surface card that charts and lists sit on: rounded, hairline border, 20 px of
-// padding, a title line (an optional violet icon, the title in bold, an optional note at the
-// end) above the content added to body().
-class TitledCard : public QWidget
+// The surface card with 20 px of padding and a title line (an optional violet icon, the title in
+// bold, an optional note at the end) above the content added to body().
+class TitledCard : public SurfaceCard
 {
     Q_OBJECT
 public:
@@ -22,9 +22,6 @@ public:
     QString title() const;
 
     static constexpr int kPadding = 20;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     QLabel *m_title;

@@ -133,8 +133,10 @@ void DashboardKpiCards::show(const DashboardFigures &f)
     const QColor debtColor = f.netDebtToday() > 0 ? p.danger : p.success;
     m_all[netDebt]->setIconColors(debtColor, tintOf(debtColor));
     m_all[expenses]->setValue(f.expensesToday);
-    m_all[profit]->setValue(f.todayProfit);
-    m_all[profit]->setChangePct(f.profitChange);
+    // The veil only blurs what lies under it: a locked card is given no figure to blur.
+    const bool profitShown = !m_all[profit]->options().locked;
+    m_all[profit]->setValue(profitShown ? f.todayProfit : 0);
+    m_all[profit]->setChangePct(profitShown ? f.profitChange : 0);
     m_all[invoiceCount]->setValue(double(f.invoicesToday()));
     m_all[productCount]->setValue(double(f.productCount));
     m_all[stockValue]->setValue(f.stockValue);

@@ -4,7 +4,6 @@
 #include "app/widgets/ui_font.h"
 
 #include <QLabel>
-#include <QTextBoundaryFinder>
 
 namespace zelvanor {
 
@@ -30,24 +29,6 @@ QLabel *pillLabel(const QString &text, const QColor &color, const QColor &fill, 
             .arg(styleSheetColour(fill), styleSheetColour(color)));
     pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return pill;
-}
-
-QLabel *rowText(const QString &text, const QColor &color, qreal size, const QFont &base, bool bold)
-{
-    auto *label = new QLabel(text);
-    label->setFont(uiFont(base, size, bold ? QFont::Bold : QFont::Normal));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(styleSheetColour(color)));
-    return label;
-}
-
-QString initialOf(const QString &name, const QString &fallback)
-{
-    if (name.isEmpty())
-        return fallback;
-    // One whole character, not half of a surrogate pair.
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, name);
-    const qsizetype end = finder.toNextBoundary();
-    return name.left(end > 0 ? end : 1);
 }
 
 } // namespace zelvanor

@@ -4,8 +4,10 @@
 #include "app/screens/dashboard/dashboard_row_parts.h"
 #include "app/theme/app_theme.h"
 #include "app/widgets/elided_label.h"
+#include "app/widgets/name_initial.h"
 #include "app/widgets/number_text.h"
 #include "app/widgets/rise_in.h"
+#include "app/widgets/text_label.h"
 #include "app/widgets/ui_font.h"
 
 #include <QBoxLayout>
@@ -33,14 +35,14 @@ void DebtorsCard::setDebtors(const QList<const Customer *> &debtors)
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 10, 0, 10);
         line->setSpacing(12);
-        const QString letter = initialOf(customer.name, QStringLiteral("؟"));
+        const QString letter = nameInitial(customer.name);
         line->addWidget(letterTile(letter, palette.dangerSoft, palette.danger, font(), 32));
         auto *name = new ElidedLabel(customer.name);
         name->setFont(uiFont(font(), 13.5));
         name->setColor(palette.textPrimary);
         line->addWidget(name, 1);
         const QString debt = moneyText(customer.debt);
-        line->addWidget(rowText(debt, palette.danger, 13.5, font(), true));
+        line->addWidget(makeLabel(debt, 13.5, QFont::Bold, palette.danger));
         rows.append(row);
         m_lines.append(letter + QLatin1Char(' ') + customer.name + QLatin1Char(' ') + debt);
     }

@@ -4,7 +4,9 @@
 #include "app/screens/dashboard/dashboard_row_parts.h"
 #include "app/screens/dashboard/dashboard_time_text.h"
 #include "app/theme/app_theme.h"
+#include "app/widgets/name_initial.h"
 #include "app/widgets/number_text.h"
+#include "app/widgets/text_label.h"
 #include "app/widgets/ui_font.h"
 
 #include <QBoxLayout>
@@ -96,8 +98,8 @@ QWidget *InvoiceExpandRow::buildLine(const Invoice &invoice)
     const AppPalette &palette = AppTheme::of(this);
     const bool owes = invoice.debtAmount() != 0;
     m_texts.time = dashboardTimeText(invoice.createdAt);
-    m_texts.tile =
-        missing(invoice.customerName) ? QStringLiteral("ن") : initialOf(*invoice.customerName, {});
+    m_texts.tile = missing(invoice.customerName) ? QStringLiteral("ن")
+                                                 : nameInitial(*invoice.customerName, {});
     m_texts.name =
         missing(invoice.customerName) ? QStringLiteral("زبون كاش") : *invoice.customerName;
     m_texts.subline =
@@ -112,19 +114,19 @@ QWidget *InvoiceExpandRow::buildLine(const Invoice &invoice)
     auto *row = new QHBoxLayout(line);
     row->setContentsMargins(0, 8, 0, 8);
     row->setSpacing(12);
-    QLabel *time = rowText(m_texts.time, palette.textSecondary, 12, font());
+    QLabel *time = makeLabel(m_texts.time, 12, QFont::Normal, palette.textSecondary);
     time->setFixedWidth(62);
     row->addWidget(time);
     row->addWidget(letterTile(m_texts.tile, palette.accentSoft, palette.accent, font()));
     auto *who = new QVBoxLayout;
     who->setSpacing(2);
-    who->addWidget(rowText(m_texts.name, palette.textPrimary, 13.5, font(), true));
-    who->addWidget(rowText(m_texts.subline, palette.textSecondary, 11.5, font()));
+    who->addWidget(makeLabel(m_texts.name, 13.5, QFont::Bold, palette.textPrimary));
+    who->addWidget(makeLabel(m_texts.subline, 11.5, QFont::Normal, palette.textSecondary));
     row->addLayout(who, 1);
     const QColor pillColor = owes ? palette.danger : palette.success;
     row->addWidget(pillLabel(m_texts.pill, pillColor,
                              owes ? palette.dangerSoft : palette.successSoft, font()));
-    row->addWidget(rowText(m_texts.total, palette.textPrimary, 13.5, font(), true));
+    row->addWidget(makeLabel(m_texts.total, 13.5, QFont::Bold, palette.textPrimary));
     m_chevron = new RotatingChevron(palette.textSecondary);
     row->addWidget(m_chevron);
     return line;
@@ -145,9 +147,9 @@ QWidget *InvoiceExpandRow::buildDetails(const Invoice &invoice)
         const QString what = item.name + QStringLiteral(" × ") + QString::number(item.qty);
         const QString amount = moneyText(item.price * double(item.qty));
         auto *line = new QHBoxLayout;
-        line->addWidget(rowText(what, palette.textPrimary, 12.5, font()));
+        line->addWidget(makeLabel(what, 12.5, QFont::Normal, palette.textPrimary));
         line->addStretch(1);
-        line->addWidget(rowText(amount, palette.textSecondary, 12.5, font()));
+        line->addWidget(makeLabel(amount, 12.5, QFont::Normal, palette.textSecondary));
         lines->addLayout(line);
         m_detailLines.append(what + QLatin1Char(' ') + amount);
     }

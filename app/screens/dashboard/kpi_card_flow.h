@@ -17,29 +17,16 @@ public:
     explicit KpiCardFlow(QList<KpiCard *> cards, QWidget *parent = nullptr);
 
     const QList<KpiCard *> &cards() const { return m_cards; }
-    // 0 or less: as wide as the row.
     void setCardWidth(int width);
-    int cardWidth() const { return m_cardWidth; }
 
     static int cardWidthFor(int dashboardWidth, int contentWidth);
-
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
 
     static constexpr int kGap = 16;
     static constexpr int kWideCard = 250;
     static constexpr int kWideFrom = 700;
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
-    int place(int width, bool apply) const; // the height the cards take at `width`
-
     QList<KpiCard *> m_cards;
-    int m_cardWidth = kWideCard;
 };
 
 } // namespace zelvanor

@@ -7,6 +7,7 @@
 #include "app/widgets/app_dialog_frame.h"
 #include "app/widgets/number_text.h"
 #include "app/widgets/style_sheet_colour.h"
+#include "app/widgets/text_label.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -27,7 +28,7 @@ QWidget *box(const QString &name, const QColor &fill)
     return w;
 }
 
-QWidget *paidBox(const DebtPayment &payment, const AppPalette &palette, const QFont &font)
+QWidget *paidBox(const DebtPayment &payment, const AppPalette &palette)
 {
     QWidget *paid = box(QStringLiteral("paidBox"), palette.successSoft);
     auto *row = new QHBoxLayout(paid);
@@ -38,15 +39,15 @@ QWidget *paidBox(const DebtPayment &payment, const AppPalette &palette, const QF
     row->addWidget(tick);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(rowText(QStringLiteral("سدد ") + moneyText(payment.amount), palette.success,
-                             14, font, true));
-    texts->addWidget(
-        rowText(dashboardDateTimeText(payment.createdAt), palette.textSecondary, 12, font));
+    texts->addWidget(makeLabel(QStringLiteral("سدد ") + moneyText(payment.amount), 14, QFont::Bold,
+                               palette.success));
+    texts->addWidget(makeLabel(dashboardDateTimeText(payment.createdAt), 12, QFont::Normal,
+                               palette.textSecondary));
     row->addLayout(texts, 1);
     return paid;
 }
 
-QWidget *invoiceBox(const Invoice &invoice, const AppPalette &palette, const QFont &font)
+QWidget *invoiceBox(const Invoice &invoice, const AppPalette &palette)
 {
     QWidget *sale = box(QStringLiteral("creditSale"), palette.surfaceHigh);
     auto *column = new QVBoxLayout(sale);
@@ -58,14 +59,15 @@ QWidget *invoiceBox(const Invoice &invoice, const AppPalette &palette, const QFo
                              : QStringLiteral("—");
     auto *top = new QHBoxLayout;
     top->addWidget(
-        rowText(QStringLiteral("أخذ بتاريخ ") + when, palette.textPrimary, 13, font, true));
+        makeLabel(QStringLiteral("أخذ بتاريخ ") + when, 13, QFont::Bold, palette.textPrimary));
     top->addStretch(1);
-    top->addWidget(rowText(moneyText(invoice.total), palette.danger, 13, font, true));
+    top->addWidget(makeLabel(moneyText(invoice.total), 13, QFont::Bold, palette.danger));
     column->addLayout(top);
     QStringList lines;
     for (const InvoiceItem &item : invoice.items)
         lines.append(item.name + QStringLiteral(" × ") + QString::number(item.qty));
-    QLabel *items = rowText(lines.join(QStringLiteral("، ")), palette.textSecondary, 12, font);
+    QLabel *items =
+        makeLabel(lines.join(QStringLiteral("، ")), 12, QFont::Normal, palette.textSecondary);
     items->setWordWrap(true);
     column->addWidget(items);
     return sale;
@@ -77,7 +79,6 @@ AppDialogFrame *showPaymentInfo(QWidget *context, const DebtPayment &payment,
                                 QList<Invoice> creditInvoices)
 {
     const AppPalette &palette = AppTheme::of(context);
-    const QFont font = context->font();
     // Oldest first; a sale without a time counts as the earliest.
     std::stable_sort(creditInvoices.begin(), creditInvoices.end(),
                      [](const Invoice &a, const Invoice &b) {
@@ -89,19 +90,19 @@ AppDialogFrame *showPaymentInfo(QWidget *context, const DebtPayment &payment,
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    column->addWidget(paidBox(payment, palette, font));
+    column->addWidget(paidBox(payment, palette));
     column->addSpacing(6);
-    column->addWidget(rowText(QStringLiteral("الفواتير المسجل عليها دين لهذا الزبون"),
-                              palette.textPrimary, 13.5, font, true));
+    column->addWidget(makeLabel(QStringLiteral("الفواتير المسجل عليها دين لهذا الزبون"), 13.5,
+                                QFont::Bold, palette.textPrimary));
     if (creditInvoices.isEmpty()) {
-        QLabel *none = rowText(QStringLiteral("ما أكو فواتير دين مسجلة على هذا الزبون"),
-                               palette.textSecondary, 13, font);
+        QLabel *none = makeLabel(QStringLiteral("ما أكو فواتير دين مسجلة على هذا الزبون"), 13,
+                                 QFont::Normal, palette.textSecondary);
         none->setAlignment(Qt::AlignCenter);
         none->setMinimumHeight(48);
         column->addWidget(none);
     }
     for (const Invoice &invoice : std::as_const(creditInvoices))
-        column->addWidget(invoiceBox(invoice, palette, font));
+        column->addWidget(invoiceBox(invoice, palette));
     const QString name =
         payment.customerName.isEmpty() ? QStringLiteral("زبون") : payment.customerName;
     auto *frame = new AppDialogFrame(context, dashboardIcon(DashboardIcon::receipt, palette.accent),

@@ -7,6 +7,7 @@
 #include "app/theme/app_theme.h"
 #include "app/widgets/number_text.h"
 #include "app/widgets/tap_scale.h"
+#include "app/widgets/text_label.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -23,7 +24,8 @@ PaymentRow::PaymentRow(const DebtPayment &payment, QList<Invoice> creditInvoices
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 8, 0, 8);
     row->setSpacing(12);
-    QLabel *time = rowText(dashboardTimeText(payment.createdAt), palette.textSecondary, 12, font());
+    QLabel *time =
+        makeLabel(dashboardTimeText(payment.createdAt), 12, QFont::Normal, palette.textSecondary);
     time->setFixedWidth(62);
     row->addWidget(time);
     QLabel *tile = letterTile({}, palette.successSoft, palette.success, font());
@@ -31,12 +33,13 @@ PaymentRow::PaymentRow(const DebtPayment &payment, QList<Invoice> creditInvoices
     row->addWidget(tile);
     auto *who = new QVBoxLayout;
     who->setSpacing(2);
-    who->addWidget(rowText(nameText(), palette.textPrimary, 13.5, font(), true));
-    who->addWidget(rowText(QStringLiteral("تسديد دين"), palette.textSecondary, 11.5, font()));
+    who->addWidget(makeLabel(nameText(), 13.5, QFont::Bold, palette.textPrimary));
+    who->addWidget(
+        makeLabel(QStringLiteral("تسديد دين"), 11.5, QFont::Normal, palette.textSecondary));
     row->addLayout(who, 1);
     row->addWidget(
         pillLabel(QStringLiteral("تسديد"), palette.success, palette.successSoft, font()));
-    row->addWidget(rowText(moneyText(payment.amount), palette.success, 13.5, font(), true));
+    row->addWidget(makeLabel(moneyText(payment.amount), 13.5, QFont::Bold, palette.success));
     auto *info = new QLabel;
     info->setPixmap(dashboardIcon(DashboardIcon::info, palette.textSecondary, 18).pixmap(18, 18));
     row->addWidget(info);

@@ -6,6 +6,7 @@
 #include "app/screens/dashboard/payment_row.h"
 #include "app/theme/app_theme.h"
 #include "app/widgets/rise_in.h"
+#include "app/widgets/text_label.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -51,8 +52,8 @@ TodaysInvoicesCard::TodaysInvoicesCard(QWidget *parent)
       m_stack(new QStackedWidget), m_list(new QWidget), m_rows(new QVBoxLayout(m_list))
 {
     const AppPalette &palette = AppTheme::of(this);
-    QLabel *empty = rowText(QStringLiteral("ما أكو فواتير اليوم لحد الآن"), palette.textSecondary,
-                            13.5, font());
+    QLabel *empty = makeLabel(QStringLiteral("ما أكو فواتير اليوم لحد الآن"), 13.5, QFont::Normal,
+                              palette.textSecondary);
     empty->setAlignment(Qt::AlignCenter);
     empty->setMinimumHeight(60);
     m_stack->addWidget(empty);

@@ -1,6 +1,7 @@
 #include "app/screens/debts/debts_screen_state.h"
 
 #include "app/services/store_data_service.h"
+#include "app/widgets/name_initial.h"
 #include "app/widgets/number_text.h"
 
 #include <QtGlobal>
@@ -123,10 +124,7 @@ int DebtsScreenState::entranceDelayMs(int position)
 
 QString DebtsScreenState::badgeText(const QString &name)
 {
-    if (name.isEmpty())
-        return QStringLiteral("؟");
-    // A whole character, also when it lies outside the basic plane.
-    return name.left(name.at(0).isHighSurrogate() && name.size() > 1 ? 2 : 1);
+    return nameInitial(name);
 }
 
 QString DebtsScreenState::phoneText(const QString &phone)

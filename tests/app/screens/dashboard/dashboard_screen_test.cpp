@@ -12,12 +12,15 @@
 #include "app/widgets/app_dialog_frame.h"
 #include "app/widgets/card_pair.h"
 #include "app/widgets/kpi_card.h"
+#include "app/widgets/number_text.h"
 #include "app/widgets/payment_methods_card.h"
 #include "app/widgets/top_products_card.h"
 #include "tests/app/screens/dashboard/dashboard_shop_fixture.h"
 
 #include <QLabel>
 #include <QPushButton>
+
+#include <cmath>
 
 namespace zelvanor::testing {
 namespace {
@@ -37,6 +40,11 @@ TEST_F(DashboardScreenTest, FigureCardsAre250PxWideFrom700PxAndFullWidthBelow)
     auto screen = openDashboard(true, 700);
     for (KpiCard *card : screen->body()->kpis().cards())
         EXPECT_EQ(card->width(), KpiCardFlow::kWideCard) << card->options().title.toStdString();
+    // Two a line, right to left, tops in line although only the first has a hint under it.
+    const QList<KpiCard *> wide = screen->body()->kpis().quickLook()->cards();
+    EXPECT_EQ(wide[0]->y(), wide[1]->y());
+    EXPECT_GT(wide[0]->x(), wide[1]->x());
+    EXPECT_GT(wide[2]->y(), wide[0]->y());
 
     screen->resize(699, 900);
     QCoreApplication::processEvents();
@@ -98,10 +106,19 @@ TEST_F(DashboardScreenTest, AnEmployeeSeesTheDailyProfitLockedAndItsTapDoesNothi
     EXPECT_TRUE(navigations.isEmpty());
     for (KpiCard *card : screen->body()->kpis().cards())
         EXPECT_EQ(card->options().locked, card == profit);
+    // Nothing under the veil to read through its blur.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return profit->countFinished(); }, 5000));
+    EXPECT_EQ(profit->numberText(), KpiCard::numberTextFor(0, false, currencySuffix()));
+    EXPECT_EQ(profit->options().changePct, 0.0);
 
     auto manager = openDashboard(true);
     KpiCard *open = manager->body()->kpis().cards()[5];
     EXPECT_FALSE(open->options().locked);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return open->countFinished(); }, 5000));
+    EXPECT_EQ(open->numberText(),
+              KpiCard::numberTextFor(qint64(std::llround(manager->figures()->todayProfit)), false,
+                                     currencySuffix()));
+    EXPECT_GT(manager->figures()->todayProfit, 0);
     QTest::mouseClick(open, Qt::LeftButton, {}, open->rect().center());
     EXPECT_EQ(navigations, QStringList{SectionKey::reports});
 }

@@ -57,6 +57,11 @@ TEST_F(DashboardScreenshotsTest, Screenshots)
         screen->resize(width, 3400); // the whole column in one picture
         QTest::qWait(1800);          // the entrances and counts have finished
         ASSERT_TRUE(screen->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
+        // The same column in slices a person can read at full size.
+        for (int top = 0, part = 1; top < screen->height(); top += 900, ++part)
+            ASSERT_TRUE(
+                screen->grab(QRect(0, top, width, 900))
+                    .save(dir + QLatin1Char('/') + name + QStringLiteral("_part%1.png").arg(part)));
         screen->resize(width, 800);
         QTest::qWait(200);
         ASSERT_TRUE(
@@ -64,6 +69,7 @@ TEST_F(DashboardScreenshotsTest, Screenshots)
     };
     shoot(true, 1280, QStringLiteral("dashboard_manager_1280"));
     shoot(false, 1280, QStringLiteral("dashboard_employee_1280"));
+    shoot(true, 800, QStringLiteral("dashboard_manager_800"));
     shoot(true, 650, QStringLiteral("dashboard_manager_650"));
     shoot(false, 650, QStringLiteral("dashboard_employee_650"));
 }
