@@ -5,6 +5,7 @@
 #include "app/screens/dashboard/dashboard_time_text.h"
 #include "app/theme/app_theme.h"
 #include "app/widgets/app_dialog_frame.h"
+#include "app/widgets/date_text.h"
 #include "app/widgets/number_text.h"
 #include "app/widgets/style_sheet_colour.h"
 #include "app/widgets/text_label.h"
@@ -53,10 +54,12 @@ QWidget *invoiceBox(const Invoice &invoice, const AppPalette &palette)
     auto *column = new QVBoxLayout(sale);
     column->setContentsMargins(14, 10, 14, 10);
     column->setSpacing(4);
-    const QString when = invoice.createdAt
-                             ? dashboardDateText(*invoice.createdAt) + QStringLiteral(" · ") +
-                                   dashboardTimeText(invoice.createdAt)
-                             : QStringLiteral("—");
+    // After Arabic words the date keeps its written order, and a right-to-left mark after it
+    // keeps the time out of its run, so the date still reads first.
+    const QString when = invoice.createdAt ? leftToRightRun(dashboardDateText(*invoice.createdAt)) +
+                                                 QChar(0x200F) + QStringLiteral(" · ") +
+                                                 dashboardTimeText(invoice.createdAt)
+                                           : QStringLiteral("—");
     auto *top = new QHBoxLayout;
     top->addWidget(
         makeLabel(QStringLiteral("أخذ بتاريخ ") + when, 13, QFont::Bold, palette.textPrimary));

@@ -16,6 +16,7 @@
 #include "app/widgets/payment_methods_card.h"
 #include "app/widgets/top_products_card.h"
 #include "tests/app/screens/dashboard/dashboard_shop_fixture.h"
+#include "tests/support/visual_order.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -188,9 +189,17 @@ TEST_F(DashboardScreenTest, APaymentRowOpensItsDetailsWithTheCreditSalesOfThatNa
     const QStringList texts = labelTexts(dialog);
     EXPECT_TRUE(texts.contains(QStringLiteral("سدد 250 د.ع")));
     QStringList sales;
-    for (const QString &text : texts) {
-        if (text.startsWith(QStringLiteral("أخذ بتاريخ ")))
-            sales.append(text);
+    for (const QLabel *label : dialog->findChildren<QLabel *>()) {
+        const QString text = label->text();
+        if (!text.startsWith(QStringLiteral("أخذ بتاريخ ")))
+            continue;
+        sales.append(withoutDirectionMarks(text));
+        // Read right to left: the date, in its written order, then the time.
+        const QString date = withoutDirectionMarks(text).mid(11, 10);
+        EXPECT_TRUE(drawnLeftToRight(text, date, label->font())) << text.toStdString();
+        EXPECT_GT(drawnX(text, int(text.indexOf(date)), label->font()),
+                  drawnX(text, int(text.indexOf(QStringLiteral("03:00"))), label->font()))
+            << text.toStdString();
     }
     const auto when = [](const QDateTime &t) {
         return QStringLiteral("أخذ بتاريخ ") + t.date().toString(Qt::ISODate) +
