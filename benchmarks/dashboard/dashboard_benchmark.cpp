@@ -9,10 +9,12 @@
 #include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QEventLoop>
+#include <QTest>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -64,41 +66,87 @@ void BM_AllFiguresOfTheBigShop(benchmark::State &state)
 }
 BENCHMARK(BM_AllFiguresOfTheBigShop)->Unit(benchmark::kMillisecond);
 
-// From the checkout call until a dashboard on the shop shows figures holding
-// the new sale: the commit, the live lists' new snapshots, and the
-// recomputation.
+using Clock = std::chrono::steady_clock;
+
+void runUntil(const std::function<bool()> &done)
+{
+    QEventLoop loop;
+    while (!done())
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// A manager's dashboard on the big shop, built once as the shell builds it, with its first
+// figures shown and its entrances over.
+struct ShownDashboard
+{
+    ShownDashboard()
+        : screen(BigShop::instance().storeId(), true,
+                 [](const QString &, const std::optional<QString> &) {})
+    {
+        screen.resize(1280, 800);
+        QObject::connect(&screen, &DashboardScreen::figuresShown, [this] { shown = Clock::now(); });
+        runUntil([this] { return screen.figures().has_value(); });
+        QTest::qWait(1500);
+    }
+
+    DashboardScreen screen;
+    Clock::time_point shown;
+};
+
+// From the lists' first delivery to the first figures on a new dashboard: every card and
+// today's whole feed built once.
+void BM_FirstFiguresOnANewDashboard(benchmark::State &state)
+{
+    BigShop::instance();
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        DashboardScreen screen(BigShop::instance().storeId(), true,
+                               [](const QString &, const std::optional<QString> &) {});
+        screen.resize(1280, 800);
+        runUntil([&] { return screen.figures().has_value(); });
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        state.counters["feed"] = double(screen.figures()->feed.size());
+    }
+}
+BENCHMARK(BM_FirstFiguresOnANewDashboard)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+
+// From the checkout call until the dashboard shows figures holding the new sale: the commit,
+// the live lists' new snapshots, the recomputation and the cards' update. The first sale is
+// reported apart.
 void BM_SaleUntilDashboardFigures(benchmark::State &state)
 {
+    static ShownDashboard dashboard;
     BigShop &shop = BigShop::instance();
     const StoreDataService service(shop.storeId());
-    DashboardScreen screen(shop.storeId(), true,
-                           [](const QString &, const std::optional<QString> &) {});
-    screen.resize(1280, 800);
-    std::chrono::steady_clock::time_point shown;
-    QObject::connect(&screen, &DashboardScreen::figuresShown,
-                     [&] { shown = std::chrono::steady_clock::now(); });
-    QEventLoop loop;
-    while (!screen.figures())
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
-    qint64 n = shop.sizes().invoices + 1000000;
+    DashboardScreen &screen = dashboard.screen;
+    static qint64 n = shop.sizes().invoices + 1000000;
+    double first = -1;
     for (auto _ : state) {
         const qsizetype before = screen.figures()->lists().invoices.size();
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = Clock::now();
         QCoro::Task<void> task = service.checkout(
             shop.saleLines(n), 15000, 5000, PaymentMethod::cash, QStringLiteral("زبون"),
             BigShop::customerPhone(int(n % shop.sizes().debtors)), QStringLiteral("الموظف"));
         ++n;
-        while (!screen.figures() || screen.figures()->lists().invoices.size() != before + 1 ||
-               screen.figures()->invoicesToday() == 0)
-            loop.processEvents(QEventLoop::WaitForMoreEvents);
-        state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
+        runUntil([&] { return screen.figures()->lists().invoices.size() == before + 1; });
+        const double seconds = std::chrono::duration<double>(dashboard.shown - start).count();
+        state.SetIterationTime(seconds);
+        if (first < 0)
+            first = seconds;
         QCoro::waitFor(std::move(task));
         // The sale's other lists (products, customers) settle before the next one.
-        loop.processEvents(QEventLoop::AllEvents, 50);
+        QTest::qWait(50);
     }
+    state.counters["first_sale_ms"] = 1000 * first;
     state.counters["invoices"] = double(screen.figures()->lists().invoices.size());
 }
-BENCHMARK(BM_SaleUntilDashboardFigures)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_SaleUntilDashboardFigures)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(40);
 
 } // namespace
 

@@ -70,27 +70,33 @@ bool missing(const std::optional<QString> &text)
 } // namespace
 
 InvoiceExpandRow::InvoiceExpandRow(const Invoice &invoice, QWidget *parent)
-    : QWidget(parent), m_fade(nullptr), m_fadeAnimation(new QVariantAnimation(this))
+    : QWidget(parent), m_fadeAnimation(new QVariantAnimation(this))
 {
     setLayoutDirection(Qt::RightToLeft);
     m_line = buildLine(invoice);
-    m_details = buildDetails(invoice);
+    for (const InvoiceItem &item : invoice.items) {
+        m_details.append({item.name + QStringLiteral(" × ") + QString::number(item.qty),
+                          moneyText(item.price * double(item.qty))});
+    }
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     column->addWidget(m_line);
-    column->addWidget(m_details);
-    m_details->hide();
-    m_fade = new QGraphicsOpacityEffect(m_details);
-    m_fade->setOpacity(0);
-    m_details->setGraphicsEffect(m_fade);
     m_fadeAnimation->setDuration(280);
     connect(m_fadeAnimation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &v) { m_fade->setOpacity(v.toReal()); });
     connect(m_fadeAnimation, &QVariantAnimation::finished, this, [this] {
         if (!m_expanded)
-            m_details->hide();
+            m_detailsBox->hide();
     });
+}
+
+QStringList InvoiceExpandRow::detailLines() const
+{
+    QStringList lines;
+    for (const DetailLine &line : m_details)
+        lines.append(line.what + QLatin1Char(' ') + line.amount);
+    return lines;
 }
 
 QWidget *InvoiceExpandRow::buildLine(const Invoice &invoice)
@@ -132,39 +138,44 @@ QWidget *InvoiceExpandRow::buildLine(const Invoice &invoice)
     return line;
 }
 
-QWidget *InvoiceExpandRow::buildDetails(const Invoice &invoice)
+// Built at the first opening: most rows of a day's feed are never opened.
+void InvoiceExpandRow::buildDetails()
 {
     const AppPalette &palette = AppTheme::of(this);
-    auto *box = new QWidget;
-    box->setObjectName(QStringLiteral("invoiceLines"));
-    box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#invoiceLines { background: %1; border-radius: 12px; }")
-                           .arg(palette.surfaceHigh.name()));
-    auto *lines = new QVBoxLayout(box);
+    m_detailsBox = new QWidget;
+    m_detailsBox->setObjectName(QStringLiteral("invoiceLines"));
+    m_detailsBox->setAttribute(Qt::WA_StyledBackground);
+    m_detailsBox->setStyleSheet(
+        QStringLiteral("#invoiceLines { background: %1; border-radius: 12px; }")
+            .arg(palette.surfaceHigh.name()));
+    auto *lines = new QVBoxLayout(m_detailsBox);
     lines->setContentsMargins(14, 10, 14, 10);
     lines->setSpacing(6);
-    for (const InvoiceItem &item : invoice.items) {
-        const QString what = item.name + QStringLiteral(" × ") + QString::number(item.qty);
-        const QString amount = moneyText(item.price * double(item.qty));
+    for (const DetailLine &detail : std::as_const(m_details)) {
         auto *line = new QHBoxLayout;
-        line->addWidget(makeLabel(what, 12.5, QFont::Normal, palette.textPrimary));
+        line->addWidget(makeLabel(detail.what, 12.5, QFont::Normal, palette.textPrimary));
         line->addStretch(1);
-        line->addWidget(makeLabel(amount, 12.5, QFont::Normal, palette.textSecondary));
+        line->addWidget(makeLabel(detail.amount, 12.5, QFont::Normal, palette.textSecondary));
         lines->addLayout(line);
-        m_detailLines.append(what + QLatin1Char(' ') + amount);
     }
-    return box;
+    m_fade = new QGraphicsOpacityEffect(m_detailsBox);
+    m_fade->setOpacity(0);
+    m_detailsBox->setGraphicsEffect(m_fade);
+    m_detailsBox->hide();
+    layout()->addWidget(m_detailsBox);
 }
 
 void InvoiceExpandRow::toggle()
 {
+    if (!m_detailsBox)
+        buildDetails();
     m_expanded = !m_expanded;
     m_chevron->turn(m_expanded);
     m_fadeAnimation->stop();
     m_fadeAnimation->setStartValue(m_fade->opacity());
     m_fadeAnimation->setEndValue(m_expanded ? 1.0 : 0.0);
     if (m_expanded)
-        m_details->show();
+        m_detailsBox->show();
     m_fadeAnimation->start();
 }
 

@@ -23,7 +23,8 @@ public:
     bool expanded() const { return m_expanded; }
     void toggle();
     QWidget *line() const { return m_line; }
-    QWidget *details() const { return m_details; }
+    // The sale's lines under the line; none until first opened.
+    QWidget *details() const { return m_detailsBox; }
 
     // The texts the line shows, for tests.
     struct Texts
@@ -31,22 +32,27 @@ public:
         QString time, tile, name, subline, pill, total;
     };
     const Texts &texts() const { return m_texts; }
-    QStringList detailLines() const { return m_detailLines; }
+    QStringList detailLines() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *buildLine(const Invoice &invoice);
-    QWidget *buildDetails(const Invoice &invoice);
+    void buildDetails();
+
+    struct DetailLine
+    {
+        QString what, amount;
+    };
 
     bool m_expanded = false;
     Texts m_texts;
-    QStringList m_detailLines;
+    QList<DetailLine> m_details;
     QWidget *m_line;
-    QWidget *m_details;
+    QWidget *m_detailsBox = nullptr;
     RotatingChevron *m_chevron = nullptr;
-    QGraphicsOpacityEffect *m_fade;
+    QGraphicsOpacityEffect *m_fade = nullptr;
     QVariantAnimation *m_fadeAnimation;
 };
 

@@ -85,12 +85,20 @@ void TodaysInvoicesCard::setFeed(const DashboardFigures &figures)
         kept.insert(key, row);
         order.append(row);
     }
+    const bool anyGone = !m_byKey.isEmpty();
     for (const QPointer<QWidget> &gone : std::as_const(m_byKey))
         delete gone.data();
-    while (QLayoutItem *item = m_rows->takeAt(0))
-        delete item;
-    for (const QPointer<QWidget> &row : std::as_const(order))
-        m_rows->addWidget(row);
+    // The usual change is a new sale or payment on top: the rows below keep their places.
+    const qsizetype added = order.size() - m_order.size();
+    if (anyGone || added < 0 || order.mid(added) != m_order) {
+        while (QLayoutItem *item = m_rows->takeAt(0))
+            delete item;
+        for (const QPointer<QWidget> &row : std::as_const(order))
+            m_rows->addWidget(row);
+    } else {
+        for (qsizetype i = 0; i < added; ++i)
+            m_rows->insertWidget(int(i), order[i]);
+    }
     m_byKey = std::move(kept);
     m_order = std::move(order);
     m_stack->setCurrentIndex(m_order.isEmpty() ? 0 : 1);

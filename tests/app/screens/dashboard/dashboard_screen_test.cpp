@@ -147,9 +147,10 @@ TEST_F(DashboardScreenTest, AnInvoiceRowOpensAndClosesItsLines)
                                                QStringLiteral("كيبل × 1 1000 د.ع")}));
 
     EXPECT_FALSE(row->expanded());
-    EXPECT_FALSE(row->details()->isVisible());
+    EXPECT_TRUE(!row->details() || !row->details()->isVisible());
     QTest::mouseClick(row->line(), Qt::LeftButton, {}, row->line()->rect().center());
     EXPECT_TRUE(row->expanded());
+    ASSERT_NE(row->details(), nullptr);
     EXPECT_TRUE(row->details()->isVisible());
     QTest::mouseClick(row->line(), Qt::LeftButton, {}, row->line()->rect().center());
     EXPECT_FALSE(row->expanded());
