@@ -14,15 +14,22 @@ LetterTile::LetterTile(QString letter, int side, qreal radius, qreal letterSize,
     setAccessibleName(m_letter);
 }
 
+void LetterTile::setColours(const QColor &fill, const QColor &text)
+{
+    m_fill = fill;
+    m_text = text;
+    update();
+}
+
 void LetterTile::paintEvent(QPaintEvent *)
 {
     const AppPalette &p = AppTheme::of(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(p.successSoft);
+    painter.setBrush(m_fill.value_or(p.successSoft));
     painter.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
-    painter.setPen(p.success);
+    painter.setPen(m_text.value_or(p.success));
     painter.setFont(uiFont(font(), m_letterSize, QFont::Bold));
     painter.drawText(rect(), Qt::AlignCenter, m_letter);
 }

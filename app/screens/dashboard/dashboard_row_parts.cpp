@@ -7,15 +7,14 @@
 
 namespace zelvanor {
 
-QLabel *letterTile(const QString &letter, const QColor &fill, const QColor &text, const QFont &base,
-                   int side)
+QLabel *iconTile(const QPixmap &icon, const QColor &fill, int side)
 {
-    auto *tile = new QLabel(letter);
+    auto *tile = new QLabel;
     tile->setFixedSize(side, side);
     tile->setAlignment(Qt::AlignCenter);
-    tile->setFont(uiFont(base, 14, QFont::Bold));
-    tile->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 10px;")
-                            .arg(styleSheetColour(fill), styleSheetColour(text)));
+    tile->setPixmap(icon);
+    tile->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 10px;").arg(styleSheetColour(fill)));
     return tile;
 }
 

@@ -4,6 +4,7 @@
 #include "app/screens/dashboard/dashboard_row_parts.h"
 #include "app/theme/app_theme.h"
 #include "app/widgets/elided_label.h"
+#include "app/widgets/letter_tile.h"
 #include "app/widgets/name_initial.h"
 #include "app/widgets/number_text.h"
 #include "app/widgets/rise_in.h"
@@ -36,7 +37,9 @@ void DebtorsCard::setDebtors(const QList<const Customer *> &debtors)
         line->setContentsMargins(0, 10, 0, 10);
         line->setSpacing(12);
         const QString letter = nameInitial(customer.name);
-        line->addWidget(letterTile(letter, palette.dangerSoft, palette.danger, font(), 32));
+        auto *tile = new LetterTile(letter, 32, 10, 14);
+        tile->setColours(palette.dangerSoft, palette.danger);
+        line->addWidget(tile);
         auto *name = new ElidedLabel(customer.name);
         name->setFont(uiFont(font(), 13.5));
         name->setColor(palette.textPrimary);

@@ -4,6 +4,7 @@
 #include "app/screens/dashboard/dashboard_row_parts.h"
 #include "app/screens/dashboard/dashboard_time_text.h"
 #include "app/theme/app_theme.h"
+#include "app/widgets/letter_tile.h"
 #include "app/widgets/name_initial.h"
 #include "app/widgets/number_text.h"
 #include "app/widgets/text_label.h"
@@ -123,7 +124,9 @@ QWidget *InvoiceExpandRow::buildLine(const Invoice &invoice)
     QLabel *time = makeLabel(m_texts.time, 12, QFont::Normal, palette.textSecondary);
     time->setFixedWidth(62);
     row->addWidget(time);
-    row->addWidget(letterTile(m_texts.tile, palette.accentSoft, palette.accent, font()));
+    auto *tile = new LetterTile(m_texts.tile, 34, 10, 14);
+    tile->setColours(palette.accentSoft, palette.accent);
+    row->addWidget(tile);
     auto *who = new QVBoxLayout;
     who->setSpacing(2);
     who->addWidget(makeLabel(m_texts.name, 13.5, QFont::Bold, palette.textPrimary));

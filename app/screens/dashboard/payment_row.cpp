@@ -28,9 +28,8 @@ PaymentRow::PaymentRow(const DebtPayment &payment, QList<Invoice> creditInvoices
         makeLabel(dashboardTimeText(payment.createdAt), 12, QFont::Normal, palette.textSecondary);
     time->setFixedWidth(62);
     row->addWidget(time);
-    QLabel *tile = letterTile({}, palette.successSoft, palette.success, font());
-    tile->setPixmap(dashboardIcon(DashboardIcon::tick, palette.success, 18).pixmap(18, 18));
-    row->addWidget(tile);
+    row->addWidget(iconTile(dashboardIcon(DashboardIcon::tick, palette.success, 18).pixmap(18, 18),
+                            palette.successSoft));
     auto *who = new QVBoxLayout;
     who->setSpacing(2);
     who->addWidget(makeLabel(nameText(), 13.5, QFont::Bold, palette.textPrimary));
