@@ -1,5 +1,6 @@
 #include "app/screens/dashboard/dashboard_body.h"
 
+#include "app/screens/dashboard/best_sellers_card.h"
 #include "app/screens/dashboard/dashboard_figures.h"
 #include "app/screens/dashboard/dashboard_hero.h"
 #include "app/screens/dashboard/dashboard_icons.h"
@@ -7,15 +8,14 @@
 #include "app/screens/dashboard/debtors_card.h"
 #include "app/screens/dashboard/kpi_card_flow.h"
 #include "app/screens/dashboard/low_stock_card.h"
-#include "app/screens/dashboard/sales_chart_card.h"
+#include "app/screens/dashboard/payment_mix_card.h"
+#include "app/screens/dashboard/seven_day_chart_card.h"
 #include "app/screens/dashboard/todays_invoices_card.h"
 #include "app/screens/shell/section_key.h"
 #include "app/screens/shell/shell_icons.h"
 #include "app/theme/app_theme.h"
 #include "app/widgets/card_pair.h"
 #include "app/widgets/line_icons.h"
-#include "app/widgets/payment_methods_card.h"
-#include "app/widgets/top_products_card.h"
 #include "app/widgets/ui_font.h"
 
 #include <QBoxLayout>
@@ -63,10 +63,10 @@ DashboardBody::DashboardBody(bool isManager, OnNavigate onNavigate, QWidget *par
     buttonLine->addWidget(m_newSale);
     column->addLayout(buttonLine);
 
-    m_chart = new SalesChartCard;
-    m_payments = new PaymentMethodsCard(QStringLiteral("طرق الدفع اليوم"));
+    m_chart = new SevenDayChartCard;
+    m_payments = new PaymentMixCard(QStringLiteral("طرق الدفع اليوم"));
     m_salesPair = new CardPair(m_chart, m_payments, 16, 10);
-    m_topProducts = new TopProductsCard(QStringLiteral("أكثر المنتجات مبيعاً اليوم"),
+    m_topProducts = new BestSellersCard(QStringLiteral("أكثر المنتجات مبيعاً اليوم"),
                                         QStringLiteral("ما أكو مبيعات اليوم لحد الآن"));
     m_lowStock = new LowStockCard;
     m_debtors = new DebtorsCard;

@@ -16,10 +16,10 @@ class CardPair;
 class DashboardFigures;
 class DebtorsCard;
 class LowStockCard;
-class PaymentMethodsCard;
-class SalesChartCard;
+class PaymentMixCard;
+class SevenDayChartCard;
 class TodaysInvoicesCard;
-class TopProductsCard;
+class BestSellersCard;
 
 // The dashboard's column, at most 1320 px wide: the hero, the new-sale button and the five
 // titled sections with their cards. Built once; each delivery hands it new figures.
@@ -37,9 +37,9 @@ public:
     const DashboardKpiCards &kpis() const { return *m_kpis; }
     QPushButton *newSaleButton() const { return m_newSale; }
     CardPair *salesPair() const { return m_salesPair; }
-    SalesChartCard *chartCard() const { return m_chart; }
-    PaymentMethodsCard *paymentsCard() const { return m_payments; }
-    TopProductsCard *topProductsCard() const { return m_topProducts; }
+    SevenDayChartCard *chartCard() const { return m_chart; }
+    PaymentMixCard *paymentsCard() const { return m_payments; }
+    BestSellersCard *topProductsCard() const { return m_topProducts; }
     LowStockCard *lowStockCard() const { return m_lowStock; }
     DebtorsCard *debtorsCard() const { return m_debtors; }
     TodaysInvoicesCard *invoicesCard() const { return m_invoices; }
@@ -53,10 +53,10 @@ private:
     OnNavigate m_onNavigate;
     std::unique_ptr<DashboardKpiCards> m_kpis;
     QPushButton *m_newSale;
-    SalesChartCard *m_chart;
-    PaymentMethodsCard *m_payments;
+    SevenDayChartCard *m_chart;
+    PaymentMixCard *m_payments;
     CardPair *m_salesPair;
-    TopProductsCard *m_topProducts;
+    BestSellersCard *m_topProducts;
     LowStockCard *m_lowStock;
     DebtorsCard *m_debtors;
     TodaysInvoicesCard *m_invoices;

@@ -1,4 +1,4 @@
-#include "app/widgets/top_products_card.h"
+#include "app/screens/dashboard/best_sellers_card.h"
 
 #include "app/theme/app_theme.h"
 #include "app/widgets/number_text.h"
@@ -57,13 +57,13 @@ QWidget *rankBadge(int rank, bool first, const AppPalette &palette, const QFont 
 
 } // namespace
 
-TopProductsCard::TopProductsCard(const QString &title, const QString &emptyText, QWidget *parent)
+BestSellersCard::BestSellersCard(const QString &title, const QString &emptyText, QWidget *parent)
     : ListCard(QIcon(), title, emptyText, QStringLiteral("حسب الإيراد"), false, parent)
 {
     new RiseIn(this, 180, 400);
 }
 
-void TopProductsCard::setEntries(const QList<TopProducts::Entry> &entries, double scale)
+void BestSellersCard::setEntries(const QList<TopProducts::Entry> &entries, double scale)
 {
     const AppPalette &palette = AppTheme::of(this);
     m_lines.clear();

@@ -10,11 +10,11 @@ class AnimatedLineChart;
 
 // "حركة المبيعات - آخر 7 أيام": the seven days' sales as a teal line, 180 px high. Rises in
 // after 280 ms.
-class SalesChartCard : public TitledCard
+class SevenDayChartCard : public TitledCard
 {
     Q_OBJECT
 public:
-    explicit SalesChartCard(QWidget *parent = nullptr);
+    explicit SevenDayChartCard(QWidget *parent = nullptr);
 
     void setDays(const QList<double> &sevenDays);
     AnimatedLineChart *chart() const { return m_chart; }

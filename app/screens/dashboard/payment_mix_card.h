@@ -15,13 +15,13 @@ class MultiDonut;
 // Cash grey, credit rose), beside it a legend row per segment with its share in whole percent,
 // and under a rule an amount row per segment in its colour. Rises in after 140 ms.
 //
-//   auto *card = new PaymentMethodsCard(QStringLiteral("طرق الدفع"));
+//   auto *card = new PaymentMixCard(QStringLiteral("طرق الدفع"));
 //   card->setMix(mix);   // drawn at once after the first time
-class PaymentMethodsCard : public TitledCard
+class PaymentMixCard : public TitledCard
 {
     Q_OBJECT
 public:
-    explicit PaymentMethodsCard(const QString &title, QWidget *parent = nullptr);
+    explicit PaymentMixCard(const QString &title, QWidget *parent = nullptr);
 
     void setMix(const PaymentMix &mix);
 

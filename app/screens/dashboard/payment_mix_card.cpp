@@ -1,4 +1,4 @@
-#include "app/widgets/payment_methods_card.h"
+#include "app/screens/dashboard/payment_mix_card.h"
 
 #include "app/theme/app_theme.h"
 #include "app/widgets/multi_donut.h"
@@ -39,19 +39,19 @@ private:
 
 } // namespace
 
-QStringList PaymentMethodsCard::labels()
+QStringList PaymentMixCard::labels()
 {
     return {QStringLiteral("نقد"), QStringLiteral("ماستر كارد"), QStringLiteral("زين كاش"),
             QStringLiteral("دين (آجل)")};
 }
 
-QList<QColor> PaymentMethodsCard::colors() const
+QList<QColor> PaymentMixCard::colors() const
 {
     const AppPalette &p = AppTheme::of(this);
     return {p.accent, p.success, p.textSecondary, p.danger};
 }
 
-PaymentMethodsCard::PaymentMethodsCard(const QString &title, QWidget *parent)
+PaymentMixCard::PaymentMixCard(const QString &title, QWidget *parent)
     : TitledCard(QIcon(), title, {}, parent), m_donut(new MultiDonut({0, 0, 0, 0}, colors()))
 {
     const AppPalette &palette = AppTheme::of(this);
@@ -69,8 +69,7 @@ PaymentMethodsCard::PaymentMethodsCard(const QString &title, QWidget *parent)
         row->addWidget(new Dot(segment[i]));
         row->addWidget(makeLabel(labels()[i], 13, QFont::Normal, palette.textPrimary));
         row->addStretch(1);
-        m_shares.append(
-            makeLabel(QStringLiteral("0%"), 13, QFont::Bold, palette.textSecondary));
+        m_shares.append(makeLabel(QStringLiteral("0%"), 13, QFont::Bold, palette.textSecondary));
         row->addWidget(m_shares.last());
         legend->addLayout(row);
 
@@ -94,7 +93,7 @@ PaymentMethodsCard::PaymentMethodsCard(const QString &title, QWidget *parent)
     new RiseIn(this, 140, 400);
 }
 
-void PaymentMethodsCard::setMix(const PaymentMix &mix)
+void PaymentMixCard::setMix(const PaymentMix &mix)
 {
     const QList<double> values = mix.values();
     const QList<double> shares = mix.shares();
@@ -105,7 +104,7 @@ void PaymentMethodsCard::setMix(const PaymentMix &mix)
     m_donut->setValues(values, colors());
 }
 
-QStringList PaymentMethodsCard::shareTexts() const
+QStringList PaymentMixCard::shareTexts() const
 {
     QStringList texts;
     for (const QLabel *l : m_shares)
@@ -113,7 +112,7 @@ QStringList PaymentMethodsCard::shareTexts() const
     return texts;
 }
 
-QStringList PaymentMethodsCard::amountTexts() const
+QStringList PaymentMixCard::amountTexts() const
 {
     QStringList texts;
     for (const QLabel *l : m_amounts)

@@ -10,11 +10,11 @@ namespace zelvanor {
 // by the entry's share of the scale, and the revenue at the end. The first line's badge and bar
 // are violet, the others grey and teal. Without entries the card shows `emptyText`. Rises in
 // after 180 ms.
-class TopProductsCard : public ListCard
+class BestSellersCard : public ListCard
 {
     Q_OBJECT
 public:
-    TopProductsCard(const QString &title, const QString &emptyText, QWidget *parent = nullptr);
+    BestSellersCard(const QString &title, const QString &emptyText, QWidget *parent = nullptr);
 
     void setEntries(const QList<TopProducts::Entry> &entries, double scale);
 

@@ -1,4 +1,4 @@
-#include "app/screens/dashboard/sales_chart_card.h"
+#include "app/screens/dashboard/seven_day_chart_card.h"
 
 #include "app/screens/dashboard/dashboard_icons.h"
 #include "app/theme/app_theme.h"
@@ -9,7 +9,7 @@
 
 namespace zelvanor {
 
-SalesChartCard::SalesChartCard(QWidget *parent)
+SevenDayChartCard::SevenDayChartCard(QWidget *parent)
     : TitledCard(dashboardIcon(DashboardIcon::trending, AppTheme::of(parent).accent),
                  QStringLiteral("حركة المبيعات - آخر 7 أيام"), {}, parent),
       m_chart(new AnimatedLineChart(QList<double>(7, 0.0), AppTheme::of(parent).success, 180))
@@ -19,7 +19,7 @@ SalesChartCard::SalesChartCard(QWidget *parent)
     new RiseIn(this, 280, 400);
 }
 
-void SalesChartCard::setDays(const QList<double> &sevenDays)
+void SevenDayChartCard::setDays(const QList<double> &sevenDays)
 {
     if (sevenDays != m_chart->values())
         m_chart->setValues(sevenDays);
