@@ -123,7 +123,8 @@ QCoro::Task<void> checkoutSale(Shop shop, Invoice invoice)
         requireQuantity(item.qty, "a line's quantity");
     }
     docdb::WriteBatch batch = shop.db.batch();
-    batch.set(shop.invoices().document(), invoice.toDoc());
+    // Created, not set: a sale sent again after its answer was lost is known by its invoice.
+    batch.create(shop.invoices().document(), invoice.toDoc());
     // Stock is not checked: it may go below 0. Two lines of one product make two decrements.
     for (const InvoiceItem &item : std::as_const(invoice.items))
         batch.update(shop.products().document(item.productId),
@@ -147,7 +148,7 @@ QCoro::Task<void> checkoutSale(Shop shop, Invoice invoice)
                           {QStringLiteral("ordersCount"), Value::increment(qint64(1))}});
         } else if (phone.isEmpty()) {
             const Customer customer{{}, name, phone, debt, 1};
-            batch.set(shop.customers().document(), customer.toDoc());
+            batch.create(shop.customers().document(), customer.toDoc());
         } else {
             // Whichever of two concurrent first sales lands second adds to the first's balance.
             docdb::Map fields = Customer{{}, name, phone, debt, 1}.toDoc();
@@ -217,7 +218,7 @@ QCoro::Task<void> payDebt(Shop shop, Customer customer, double amount)
     batch.update(shop.customers().document(customer.id),
                  {{QStringLiteral("debt"), Value::increment(-amount)}});
     const DebtPayment payment{customer.id, customer.name, amount, std::nullopt};
-    batch.set(shop.payments().document(), payment.toDoc());
+    batch.create(shop.payments().document(), payment.toDoc());
     co_await batch.commit();
 }
 

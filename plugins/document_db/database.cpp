@@ -106,7 +106,8 @@ DocumentReference CollectionReference::document() const
 QCoro::Task<DocumentReference> CollectionReference::add(Map data) const
 {
     DocumentReference ref = document();
-    co_await ref.set(std::move(data));
+    QList<Write> writes{Write{Write::Type::Create, ref.path(), std::move(data), false}};
+    co_await commitChecked(m_db.enginePointer(), std::move(writes));
     co_return ref;
 }
 
@@ -155,6 +156,12 @@ Subscription DocumentReference::watch(DocumentListener onNext, ErrorListener onE
 WriteBatch &WriteBatch::set(const DocumentReference &document, Map data, bool merge)
 {
     m_writes.append(Write{Write::Type::Set, document.path(), std::move(data), merge});
+    return *this;
+}
+
+WriteBatch &WriteBatch::create(const DocumentReference &document, Map data)
+{
+    m_writes.append(Write{Write::Type::Create, document.path(), std::move(data), false});
     return *this;
 }
 

@@ -59,7 +59,7 @@ public:
     QString id() const { return path().lastSegment(); }
     DocumentReference document(const QString &id) const;
     DocumentReference document() const; // a new automatic id
-    // A new document with an automatic id.
+    // A new document with an automatic id (created: never written over another).
     QCoro::Task<DocumentReference> add(Map data) const;
 };
 
@@ -91,6 +91,8 @@ public:
     explicit WriteBatch(Database db) : m_db(std::move(db)) {}
 
     WriteBatch &set(const DocumentReference &document, Map data, bool merge = false);
+    // A document that must not exist yet: the batch fails with already-exists when it does.
+    WriteBatch &create(const DocumentReference &document, Map data);
     WriteBatch &update(const DocumentReference &document, Map fields);
     WriteBatch &remove(const DocumentReference &document);
     qsizetype size() const { return m_writes.size(); }

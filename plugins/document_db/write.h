@@ -13,6 +13,9 @@ struct Write
         Set,    // replace the document (merge: combine with what is stored, maps deeply)
         Update, // change the named fields; fails the commit with not-found when missing
         Delete, // no error when missing
+        // a new document, written as a set; fails the commit with already-exists when one is
+        // stored. A resent commit that meets its own earlier write is told apart by it.
+        Create,
     };
     Type type = Type::Set;
     Path document;

@@ -157,7 +157,8 @@ QCoro::Task<grpc::Status> FirestoreClient::commit(v1::CommitRequest request)
         // A later commit may have taken the stream, and the deadline, before this one resumed.
         if (m_streamCommits == carried)
             m_streamDeadline.stop();
-        // Handed to the stream, the writes are never sent again, whatever became of them.
+        // Handed to the stream, the writes are not sent again here: a lost answer is the
+        // caller's to settle.
         co_return std::move(outcome.status);
     }
     auto task = callCommit(std::move(request), std::move(auth));

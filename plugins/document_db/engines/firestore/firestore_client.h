@@ -73,7 +73,8 @@ public:
     // Commits on gRPC's own threads (no worker of ours in between: the write is on the wire
     // before this returns); resumes on the thread that awaited it. On this client's thread a
     // commit goes over the Write stream when that is open and idle, otherwise as a call.
-    // Only the outcome comes back: nobody reads the service's write results.
+    // Only the outcome comes back: nobody reads the service's write results. Sent once: a
+    // lost answer is settled by the caller (see commit_outcome.h).
     QCoro::Task<grpc::Status> commit(v1::CommitRequest request);
 
 private:

@@ -1,6 +1,8 @@
 #include "plugins/document_db/engines/firestore/firestore_engine.h"
 
+#include "plugins/document_db/engines/firestore/commit_outcome.h"
 #include "plugins/document_db/engines/firestore/firestore_client.h"
+#include "plugins/document_db/engines/firestore/guarded_commit.h"
 #include "plugins/document_db/engines/firestore/listen_stream.h"
 #include "plugins/document_db/engines/firestore/query_encoder.h"
 #include "plugins/document_db/engines/firestore/write_encoder.h"
@@ -138,8 +140,19 @@ QCoro::Task<void> FirestoreEngine::commit(QList<Write> writes)
         *request.add_writes() = encodeWrite(m_client->names(), write);
     }
     auto client = m_client;
-    auto task = client->commit(std::move(request));
-    const grpc::Status status = co_await std::move(task);
+    grpc::Status status;
+    if (resendKind(request) == Resend::Unsafe) {
+        auto guarded = commitGuarded(client, std::move(request));
+        status = co_await std::move(guarded);
+    } else {
+        auto task = client->commit(request);
+        status = co_await std::move(task);
+        // A lost answer is not a refusal: the commit may have landed.
+        if (isUnknownOutcome(status)) {
+            auto settle = settleUnknownOutcome(client, std::move(request), std::move(status));
+            status = co_await std::move(settle);
+        }
+    }
     if (!status.ok())
         throw errorFromStatus(status);
 }

@@ -96,10 +96,14 @@ v1::Write encodeWrite(const ResourceNames &names, const Write &write)
     document->set_name(name);
     encodeMap(write.data, {}, *document->mutable_fields(), encoded);
 
-    if (write.type == Write::Type::Set && !write.merge) {
+    const bool replaces =
+        write.type == Write::Type::Create || (write.type == Write::Type::Set && !write.merge);
+    if (replaces) {
         if (!encoded.deletes.isEmpty())
             throw DbError(ErrorCode::InvalidArgument,
                           QStringLiteral("deleting a field needs a merge or an update"));
+        if (write.type == Write::Type::Create)
+            out.mutable_current_document()->set_exists(false);
     } else if (write.type == Write::Type::Set) {
         auto *mask = out.mutable_update_mask();
         for (const FieldPath &leaf : encoded.leaves)

@@ -9,7 +9,8 @@ namespace zelvanor::docdb::firestore {
 
 // One of our writes as the service's write: plain fields, an update mask for merges and
 // updates (a deleted field is in the mask but not in the fields), field transforms for the
-// sentinels, and the "must exist" precondition of an update. Throws DbError(InvalidArgument)
+// sentinels, the "must exist" precondition of an update and the "must not exist" one of a
+// create. Throws DbError(InvalidArgument)
 // for a sentinel where none may stand.
 v1::Write encodeWrite(const ResourceNames &names, const Write &write);
 

@@ -220,7 +220,8 @@ void validateWrites(const QList<Write> &writes)
 
 bool writeReadsCurrent(const Write &write)
 {
-    return write.type == Write::Type::Update || (write.type == Write::Type::Set && write.merge);
+    return write.type == Write::Type::Update || write.type == Write::Type::Create ||
+           (write.type == Write::Type::Set && write.merge);
 }
 
 std::optional<Map> applyWrite(const Write &write, const std::optional<Map> &current,
@@ -235,6 +236,11 @@ std::optional<Map> applyWrite(const Write &write, const std::optional<Map> &curr
         mergeInto(result, write.data, commitTime);
         return result;
     }
+    case Write::Type::Create:
+        if (current)
+            throw DbError(ErrorCode::AlreadyExists,
+                          QStringLiteral("document already exists: ") + write.document.toString());
+        return resolveMap(write.data, commitTime);
     case Write::Type::Update: {
         if (!current)
             throw DbError(ErrorCode::NotFound,

@@ -247,6 +247,33 @@ TEST_P(DatabaseConformance, BatchesLandWholeOrNotAtAll)
     EXPECT_FALSE(run(missing.get()).exists);
 }
 
+TEST_P(DatabaseConformance, CreateWritesOnlyADocumentNotYetStored)
+{
+    const DocumentReference invoice = document("shops/s1/invoices/i1");
+    const DocumentReference product = document("shops/s1/products/p1");
+    run(product.set({{"quantity", qint64(10)}}));
+    const auto sale = [&](double total) {
+        WriteBatch batch = db().batch();
+        batch.create(invoice, {{"total", total}, {"createdAt", Value::serverTimestamp()}})
+            .update(product, {{"quantity", Value::increment(qint64(-1))}});
+        run(batch.commit());
+    };
+    sale(5.0);
+    const DocumentSnapshot created = run(invoice.get());
+    EXPECT_TRUE(sameValue(5.0, created.data.value("total")));
+    EXPECT_EQ(created.data.value("createdAt").kind(), Value::Kind::Timestamp);
+
+    // The same sale again is refused whole: neither the invoice nor the stock changes.
+    EXPECT_EQ(errorOf([&] { sale(6.0); }), ErrorCode::AlreadyExists);
+    EXPECT_TRUE(sameValue(5.0, run(invoice.get()).data.value("total")));
+    EXPECT_TRUE(sameValue(qint64(9), run(product.get()).data.value("quantity")));
+    // Once deleted, it may be created again.
+    run(invoice.remove());
+    sale(7.0);
+    EXPECT_TRUE(sameValue(7.0, run(invoice.get()).data.value("total")));
+    EXPECT_TRUE(sameValue(qint64(8), run(product.get()).data.value("quantity")));
+}
+
 // UTF-8 cannot hold a lone surrogate: a text holding one would come back changed, so a write
 // or a look-up with one is refused whole, the same on every engine.
 TEST_P(DatabaseConformance, TextsWithALoneSurrogateAreRefusedAndNothingIsWritten)
