@@ -12,10 +12,17 @@ namespace zelvanor {
 
 ListCard::ListCard(const QIcon &icon, const QString &title, const QString &emptyText,
                    const QString &note, bool ruled, QWidget *parent)
-    : TitledCard(icon, title, note, parent), m_ruled(ruled), m_stack(new QStackedWidget)
+    : ListCard(icon, title, emptyText, note, ruled, Look{}, parent)
+{
+}
+
+ListCard::ListCard(const QIcon &icon, const QString &title, const QString &emptyText,
+                   const QString &note, bool ruled, const Look &look, QWidget *parent)
+    : TitledCard(icon, title, note, look, parent), m_ruled(ruled), m_empty(new QLabel(emptyText)),
+      m_stack(new QStackedWidget)
 {
     const AppPalette &palette = AppTheme::of(this);
-    auto *empty = new QLabel(emptyText);
+    QLabel *empty = m_empty;
     empty->setAlignment(Qt::AlignCenter);
     empty->setFont(uiFont(font(), 13.5));
     empty->setStyleSheet(QStringLiteral("color: %1;").arg(styleSheetColour(palette.textSecondary)));
@@ -55,6 +62,16 @@ void ListCard::setRows(const QList<QWidget *> &rows)
 bool ListCard::showsEmptyText() const
 {
     return m_stack->currentIndex() == 0;
+}
+
+QString ListCard::shownEmptyText() const
+{
+    return showsEmptyText() ? m_empty->text() : QString();
+}
+
+void ListCard::setEmptyHeight(int pixels)
+{
+    m_empty->setMinimumHeight(pixels);
 }
 
 } // namespace zelvanor

@@ -7,12 +7,15 @@
 
 namespace zelvanor {
 
-SurfaceCard::SurfaceCard(QWidget *parent) : QWidget(parent) {}
+SurfaceCard::SurfaceCard(QWidget *parent, qreal cornerRadius)
+    : QWidget(parent), m_cornerRadius(cornerRadius)
+{
+}
 
 void SurfaceCard::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    paintCardSurface(p, QRectF(rect()), 16, AppTheme::of(this));
+    paintCardSurface(p, QRectF(rect()), m_cornerRadius, AppTheme::of(this));
 }
 
 } // namespace zelvanor

@@ -10,39 +10,50 @@ namespace zelvanor {
 
 TitledCard::TitledCard(const QIcon &icon, const QString &title, const QString &note,
                        QWidget *parent)
-    : SurfaceCard(parent), m_title(new QLabel(title)), m_body(new QVBoxLayout)
+    : TitledCard(icon, title, note, Look{}, parent)
+{
+}
+
+TitledCard::TitledCard(const QIcon &icon, const QString &title, const QString &note,
+                       const Look &look, QWidget *parent)
+    : SurfaceCard(parent, look.cornerRadius), m_title(new QLabel(title)), m_head(new QHBoxLayout),
+      m_body(new QVBoxLayout)
 {
     setLayoutDirection(Qt::RightToLeft);
     const AppPalette &palette = AppTheme::of(this);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
-    column->setSpacing(16);
-    auto *head = new QHBoxLayout;
-    head->setSpacing(10);
+    column->setSpacing(look.titleGap);
+    m_head->setSpacing(10);
     if (!icon.isNull()) {
         auto *mark = new QLabel;
         mark->setPixmap(icon.pixmap(20, 20));
-        head->addWidget(mark);
+        m_head->addWidget(mark);
     }
-    m_title->setFont(uiFont(font(), 15, QFont::Bold));
+    m_title->setFont(uiFont(font(), look.titlePx, QFont::Bold));
     m_title->setStyleSheet(QStringLiteral("color: %1;").arg(palette.textPrimary.name()));
-    head->addWidget(m_title);
-    head->addStretch(1);
+    m_head->addWidget(m_title);
+    m_head->addStretch(1);
     if (!note.isEmpty()) {
         auto *end = new QLabel(note);
         end->setFont(uiFont(font(), 12));
         end->setStyleSheet(QStringLiteral("color: %1;").arg(palette.textSecondary.name()));
-        head->addWidget(end);
+        m_head->addWidget(end);
     }
-    column->addLayout(head);
+    column->addLayout(m_head);
     m_body->setContentsMargins(0, 0, 0, 0);
-    m_body->setSpacing(0);
+    m_body->setSpacing(look.bodySpacing);
     column->addLayout(m_body, 1);
 }
 
 QString TitledCard::title() const
 {
     return m_title->text();
+}
+
+void TitledCard::addToTitleLine(QWidget *part)
+{
+    m_head->addWidget(part);
 }
 
 } // namespace zelvanor

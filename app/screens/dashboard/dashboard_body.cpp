@@ -1,6 +1,5 @@
 #include "app/screens/dashboard/dashboard_body.h"
 
-#include "app/screens/dashboard/best_sellers_card.h"
 #include "app/screens/dashboard/dashboard_figures.h"
 #include "app/screens/dashboard/dashboard_hero.h"
 #include "app/screens/dashboard/dashboard_icons.h"
@@ -8,14 +7,15 @@
 #include "app/screens/dashboard/debtors_card.h"
 #include "app/screens/dashboard/kpi_card_flow.h"
 #include "app/screens/dashboard/low_stock_card.h"
-#include "app/screens/dashboard/payment_mix_card.h"
-#include "app/screens/dashboard/seven_day_chart_card.h"
 #include "app/screens/dashboard/todays_invoices_card.h"
 #include "app/screens/shell/section_key.h"
 #include "app/screens/shell/shell_icons.h"
 #include "app/theme/app_theme.h"
 #include "app/widgets/card_pair.h"
+#include "app/widgets/line_chart_card.h"
 #include "app/widgets/line_icons.h"
+#include "app/widgets/payment_mix_card.h"
+#include "app/widgets/top_products_card.h"
 #include "app/widgets/ui_font.h"
 
 #include <QBoxLayout>
@@ -63,10 +63,12 @@ DashboardBody::DashboardBody(bool isManager, OnNavigate onNavigate, QWidget *par
     buttonLine->addWidget(m_newSale);
     column->addLayout(buttonLine);
 
-    m_chart = new SevenDayChartCard;
+    m_chart = new LineChartCard(dashboardIcon(DashboardIcon::trending, palette.accent),
+                                QStringLiteral("حركة المبيعات - آخر 7 أيام"),
+                                {palette.success, 180, 280, true});
     m_payments = new PaymentMixCard(QStringLiteral("طرق الدفع اليوم"));
     m_salesPair = new CardPair(m_chart, m_payments, 16, 10);
-    m_topProducts = new BestSellersCard(QStringLiteral("أكثر المنتجات مبيعاً اليوم"),
+    m_topProducts = new TopProductsCard(QStringLiteral("أكثر المنتجات مبيعاً اليوم"),
                                         QStringLiteral("ما أكو مبيعات اليوم لحد الآن"));
     m_lowStock = new LowStockCard;
     m_debtors = new DebtorsCard;
@@ -109,7 +111,7 @@ void DashboardBody::setWidths(int dashboardWidth, int contentWidth)
 void DashboardBody::show(const DashboardFigures &figures)
 {
     m_kpis->show(figures);
-    m_chart->setDays(figures.sevenDaySales);
+    m_chart->draw(figures.sevenDaySales);
     m_payments->setMix(figures.paymentMix);
     m_topProducts->setEntries(figures.topProducts, figures.topProductsScale);
     m_lowStock->setProducts(figures.lowStock);

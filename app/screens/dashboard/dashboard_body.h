@@ -15,11 +15,11 @@ namespace zelvanor {
 class CardPair;
 class DashboardFigures;
 class DebtorsCard;
+class LineChartCard;
 class LowStockCard;
 class PaymentMixCard;
-class SevenDayChartCard;
 class TodaysInvoicesCard;
-class BestSellersCard;
+class TopProductsCard;
 
 // The dashboard's column, at most 1320 px wide: the hero, the new-sale button and the five
 // titled sections with their cards. Built once; each delivery hands it new figures.
@@ -37,9 +37,9 @@ public:
     const DashboardKpiCards &kpis() const { return *m_kpis; }
     QPushButton *newSaleButton() const { return m_newSale; }
     CardPair *salesPair() const { return m_salesPair; }
-    SevenDayChartCard *chartCard() const { return m_chart; }
+    LineChartCard *chartCard() const { return m_chart; }
     PaymentMixCard *paymentsCard() const { return m_payments; }
-    BestSellersCard *topProductsCard() const { return m_topProducts; }
+    TopProductsCard *topProductsCard() const { return m_topProducts; }
     LowStockCard *lowStockCard() const { return m_lowStock; }
     DebtorsCard *debtorsCard() const { return m_debtors; }
     TodaysInvoicesCard *invoicesCard() const { return m_invoices; }
@@ -53,10 +53,10 @@ private:
     OnNavigate m_onNavigate;
     std::unique_ptr<DashboardKpiCards> m_kpis;
     QPushButton *m_newSale;
-    SevenDayChartCard *m_chart;
+    LineChartCard *m_chart;
     PaymentMixCard *m_payments;
     CardPair *m_salesPair;
-    BestSellersCard *m_topProducts;
+    TopProductsCard *m_topProducts;
     LowStockCard *m_lowStock;
     DebtorsCard *m_debtors;
     TodaysInvoicesCard *m_invoices;

@@ -1,7 +1,9 @@
 #include "app/screens/reports/debts_card.h"
 
+#include "app/screens/reports/report_card.h"
 #include "app/theme/app_theme.h"
 #include "app/widgets/number_text.h"
+#include "app/widgets/rise_in.h"
 #include "app/widgets/style_sheet_colour.h"
 
 #include <QFrame>
@@ -41,34 +43,35 @@ QString DebtsCard::oldestAgeText(qint64 days)
     return days < 1 ? QStringLiteral("-") : QString::number(days) + QStringLiteral(" يوم");
 }
 
-DebtsCard::DebtsCard(QWidget *parent) : ReportCard(220, parent)
+DebtsCard::DebtsCard(QWidget *parent)
+    : TitledCard(QIcon(), QStringLiteral("ملخص الديون"), {}, kReportCardLook, parent)
 {
     const AppPalette &p = AppTheme::of(this);
-    addTitle(QStringLiteral("ملخص الديون"));
+    new RiseIn(this, 220, 400);
     m_total = reportLabel(moneyText(0), p.danger, 26, true, this);
     m_total->setAlignment(Qt::AlignCenter);
     m_count = reportLabel(QString(), p.textSecondary, 12.5, false, this);
     m_count->setAlignment(Qt::AlignCenter);
-    column()->addWidget(m_total);
-    column()->addWidget(m_count);
+    body()->addWidget(m_total);
+    body()->addWidget(m_count);
 
     m_rows = new QWidget(this);
     m_rowsLayout = new QVBoxLayout(m_rows);
     m_rowsLayout->setContentsMargins(0, 6, 0, 0);
     m_rowsLayout->setSpacing(10);
-    column()->addWidget(m_rows);
+    body()->addWidget(m_rows);
 
     auto *rule = new QFrame(this);
     rule->setFixedHeight(1);
     rule->setStyleSheet(QStringLiteral("background: %1;").arg(styleSheetColour(p.border)));
-    column()->addWidget(rule);
+    body()->addWidget(rule);
     auto *oldest = new QHBoxLayout;
     oldest->addWidget(reportLabel(QStringLiteral("أقدم دين غير مسدد"), p.textSecondary, 13));
     oldest->addStretch(1);
     m_oldest = reportLabel(QStringLiteral("-"), p.textPrimary, 13.5, true, this);
     oldest->addWidget(m_oldest);
-    column()->addLayout(oldest);
-    column()->addStretch(1);
+    body()->addLayout(oldest);
+    body()->addStretch(1);
 }
 
 void DebtsCard::show(const DebtorSummary &debts, qint64 oldestUnpaidDays)

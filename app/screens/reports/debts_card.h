@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/models/debtor_summary.h"
-#include "app/screens/reports/report_card.h"
+#include "app/widgets/titled_card.h"
 
 class QLabel;
 class QVBoxLayout;
@@ -10,7 +10,7 @@ namespace zelvanor::reports {
 
 // "ملخص الديون": what all debtors owe, the four largest, and the age of the oldest credit
 // sale still owed on.
-class DebtsCard : public ReportCard
+class DebtsCard : public TitledCard
 {
     Q_OBJECT
 public:

@@ -1,30 +1,14 @@
 #pragma once
 
-#include <QWidget>
+#include "app/widgets/titled_card.h"
 
 class QLabel;
-class QVBoxLayout;
 
 namespace zelvanor::reports {
 
-// One card of the reports page: the surface with its hairline border, 20 px of padding, a
-// vertical column of parts and an optional title line; rises in after `delayMs`.
-class ReportCard : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit ReportCard(int delayMs, QWidget *parent = nullptr);
-
-    QVBoxLayout *column() const { return m_column; }
-    // A bold title; the returned row holds it, for parts beside it.
-    QWidget *addTitle(const QString &title, QLabel **label = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QVBoxLayout *m_column;
-};
+// The look of every card on the reports page: corners of 18 px, a 15.5 px title and 12 px
+// between the title and each part under it.
+inline constexpr TitledCard::Look kReportCardLook{18, 15.5, 12, 12};
 
 // A plain label in a palette colour, at a size in pixels.
 QLabel *reportLabel(const QString &text, const QColor &color, qreal pixels, bool bold = false,

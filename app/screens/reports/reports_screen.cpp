@@ -1,13 +1,12 @@
 #include "app/screens/reports/reports_screen.h"
 
 #include "app/screens/reports/debts_card.h"
-#include "app/screens/reports/payment_methods_card.h"
 #include "app/screens/reports/period_tabs.h"
+#include "app/screens/reports/report_card.h"
 #include "app/screens/reports/report_range_dialog.h"
 #include "app/screens/reports/reports_header.h"
 #include "app/screens/reports/reports_icons.h"
 #include "app/screens/reports/sales_chart_card.h"
-#include "app/screens/reports/top_products_card.h"
 #include "app/screens/sales/sales_icons.h"
 #include "app/services/report_export_service.h"
 #include "app/theme/app_theme.h"
@@ -17,7 +16,9 @@
 #include "app/widgets/flow_layout.h"
 #include "app/widgets/kpi_card.h"
 #include "app/widgets/number_text.h"
+#include "app/widgets/payment_mix_card.h"
 #include "app/widgets/thin_scroll_area.h"
+#include "app/widgets/top_products_card.h"
 
 #include <QBoxLayout>
 #include <QPointer>
@@ -164,8 +165,8 @@ void ReportsScreen::refresh()
     const bool profit = m_state->showsProfit();
     m_chart->show(profit ? f.series.profit : f.series.revenue, f.series.labels, profit,
                   chartKey(m_state->period(), profit, f.series.size()));
-    m_payments->show(f.paymentMix);
-    m_topProducts->show(f.topProducts, f.topRevenue);
+    m_payments->setMix(f.paymentMix);
+    m_topProducts->setEntries(f.topProducts, f.topRevenue);
     m_debts->show(f.debts, f.oldestUnpaidDays);
     m_header->setExporting(m_state->isExporting());
 }
@@ -221,8 +222,11 @@ void ReportsScreen::buildBody()
             refresh();
         },
         m_content);
-    m_payments = new reports::PaymentMethodsCard(m_content);
-    m_topProducts = new reports::TopProductsCard(m_content);
+    m_payments = new PaymentMixCard(QStringLiteral("طرق الدفع"), reports::kReportCardLook,
+                                    {12, 12, 13, 13.5}, m_content);
+    m_topProducts = new TopProductsCard(QStringLiteral("أكثر المنتجات مبيعاً"),
+                                        QStringLiteral("ما أكو مبيعات بهاي الفترة"),
+                                        reports::kReportCardLook, {10, QFont::Bold, 80}, m_content);
     m_debts = new reports::DebtsCard(m_content);
     m_upperPair = new QBoxLayout(QBoxLayout::LeftToRight);
     m_upperPair->setSpacing(kGap);

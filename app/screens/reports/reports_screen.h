@@ -15,14 +15,14 @@ class QStackedWidget;
 namespace zelvanor {
 
 class KpiCard;
+class PaymentMixCard;
+class TopProductsCard;
 
 namespace reports {
 class DebtsCard;
-class PaymentMethodsCard;
 class PeriodTabs;
 class ReportsHeader;
 class SalesChartCard;
-class TopProductsCard;
 } // namespace reports
 
 // The reports section: one shop's figures for a period against the period before, the chart,
@@ -48,8 +48,8 @@ public:
     reports::PeriodTabs *tabs() const { return m_tabs; }
     const QList<KpiCard *> &kpiCards() const { return m_kpis; }
     reports::SalesChartCard *chartCard() const { return m_chart; }
-    reports::PaymentMethodsCard *paymentsCard() const { return m_payments; }
-    reports::TopProductsCard *topProductsCard() const { return m_topProducts; }
+    PaymentMixCard *paymentsCard() const { return m_payments; }
+    TopProductsCard *topProductsCard() const { return m_topProducts; }
     reports::DebtsCard *debtsCard() const { return m_debts; }
     bool pairsSideBySide() const { return m_sideBySide; }
 
@@ -84,8 +84,8 @@ private:
     reports::PeriodTabs *m_tabs = nullptr;
     QList<KpiCard *> m_kpis;
     reports::SalesChartCard *m_chart = nullptr;
-    reports::PaymentMethodsCard *m_payments = nullptr;
-    reports::TopProductsCard *m_topProducts = nullptr;
+    PaymentMixCard *m_payments = nullptr;
+    TopProductsCard *m_topProducts = nullptr;
     reports::DebtsCard *m_debts = nullptr;
     QBoxLayout *m_upperPair = nullptr;
     QBoxLayout *m_lowerPair = nullptr;

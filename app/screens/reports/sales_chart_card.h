@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/screens/reports/report_card.h"
+#include "app/widgets/line_chart_card.h"
 
 #include <QList>
 #include <QString>
@@ -9,17 +9,11 @@
 
 class QPushButton;
 
-namespace zelvanor {
-class AnimatedLineChart;
-}
-
 namespace zelvanor::reports {
-
-class BucketLabels;
 
 // "حركة المبيعات": the revenue or profit line of the period's buckets with their labels under
 // it, and the two-button toggle between them.
-class SalesChartCard : public ReportCard
+class SalesChartCard : public LineChartCard
 {
     Q_OBJECT
 public:
@@ -31,10 +25,9 @@ public:
     void show(const QList<double> &values, const QList<QString> &labels, bool showsProfit,
               const QString &key);
 
-    AnimatedLineChart *chart() const { return m_chart; }
     QPushButton *revenueButton() const { return m_revenue; }
     QPushButton *profitButton() const { return m_profit; }
-    const QList<QString> &labels() const;
+    const QList<QString> &labels() const { return pointLabels(); }
 
 private:
     void styleToggle(bool showsProfit);
@@ -42,9 +35,6 @@ private:
     std::function<void(bool)> m_onToggle;
     QPushButton *m_revenue;
     QPushButton *m_profit;
-    AnimatedLineChart *m_chart = nullptr;
-    BucketLabels *m_labels;
-    QString m_key;
 };
 
 } // namespace zelvanor::reports

@@ -1,12 +1,9 @@
-#include "app/screens/dashboard/best_sellers_card.h"
 #include "app/screens/dashboard/dashboard_body.h"
 #include "app/screens/dashboard/debtors_card.h"
 #include "app/screens/dashboard/invoice_expand_row.h"
 #include "app/screens/dashboard/kpi_card_flow.h"
 #include "app/screens/dashboard/low_stock_card.h"
-#include "app/screens/dashboard/payment_mix_card.h"
 #include "app/screens/dashboard/payment_row.h"
-#include "app/screens/dashboard/seven_day_chart_card.h"
 #include "app/screens/dashboard/todays_invoices_card.h"
 #include "app/screens/shell/section_key.h"
 #include "app/services/store_data_service.h"
@@ -14,7 +11,10 @@
 #include "app/widgets/app_dialog_frame.h"
 #include "app/widgets/card_pair.h"
 #include "app/widgets/kpi_card.h"
+#include "app/widgets/line_chart_card.h"
 #include "app/widgets/number_text.h"
+#include "app/widgets/payment_mix_card.h"
+#include "app/widgets/top_products_card.h"
 #include "tests/app/screens/dashboard/dashboard_shop_fixture.h"
 #include "tests/support/visual_order.h"
 
@@ -270,7 +270,9 @@ TEST_F(DashboardScreenTest, ASaleCommittedThroughTheServiceReachesTheFigures)
     DashboardBody *body = screen->body();
     EXPECT_EQ(body->paymentsCard()->shareTexts(), (QStringList{"40%", "0%", "0%", "60%"}));
     EXPECT_EQ(body->paymentsCard()->amountTexts()[3], QStringLiteral("60 د.ع"));
-    EXPECT_EQ(body->topProductsCard()->lines().size(), 1);
+    EXPECT_EQ(body->topProductsCard()->rowTexts(),
+              (QList<QStringList>{
+                  {QStringLiteral("1"), QStringLiteral("راوتر"), QStringLiteral("100 د.ع")}}));
     EXPECT_EQ(screen->figures()->expensesToday, 2500);
     EXPECT_EQ(body->chartCard()->chart()->values().last(), 100);
 }

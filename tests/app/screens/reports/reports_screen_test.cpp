@@ -1,15 +1,15 @@
 #include "app/screens/reports/debts_card.h"
-#include "app/screens/reports/payment_methods_card.h"
 #include "app/screens/reports/period_tabs.h"
 #include "app/screens/reports/reports_header.h"
 #include "app/screens/reports/sales_chart_card.h"
-#include "app/screens/reports/top_products_card.h"
 #include "app/widgets/animated_line_chart.h"
 #include "app/widgets/app_dialog_actions.h"
 #include "app/widgets/app_dialog_frame.h"
 #include "app/widgets/circular_progress.h"
 #include "app/widgets/date_range_calendar.h"
 #include "app/widgets/kpi_card.h"
+#include "app/widgets/payment_mix_card.h"
+#include "app/widgets/top_products_card.h"
 #include "tests/app/screens/reports/reports_shop_fixture.h"
 
 #include <QDir>
@@ -66,7 +66,7 @@ TEST_F(ReportsScreenTest, AnEmptyShopShowsZerosAndTheEmptyLines)
     ASSERT_TRUE(QTest::qWaitFor([&] { return countsDone(*screen); }, 5000));
     EXPECT_EQ(kpiTexts(*screen), (QStringList{"0 د.ع", "0 د.ع", "0", "0 د.ع"}));
     EXPECT_EQ(screen->paymentsCard()->shareTexts(), (QStringList{"0%", "0%", "0%", "0%"}));
-    EXPECT_EQ(screen->topProductsCard()->emptyText(), "ما أكو مبيعات بهاي الفترة");
+    EXPECT_EQ(screen->topProductsCard()->shownEmptyText(), "ما أكو مبيعات بهاي الفترة");
     EXPECT_EQ(screen->debtsCard()->rowTexts(), QStringList{"ما أكو ديون حالياً"});
 }
 

@@ -1,4 +1,4 @@
-#include "app/screens/dashboard/payment_mix_card.h"
+#include "app/widgets/payment_mix_card.h"
 
 #include "app/theme/app_theme.h"
 #include "app/widgets/multi_donut.h"
@@ -6,7 +6,6 @@
 #include "app/widgets/rise_in.h"
 #include "app/widgets/style_sheet_colour.h"
 #include "app/widgets/text_label.h"
-#include "app/widgets/ui_font.h"
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -37,6 +36,14 @@ private:
     QColor m_color;
 };
 
+QStringList texts(const QList<QLabel *> &labels)
+{
+    QStringList shown;
+    for (const QLabel *l : labels)
+        shown.append(l->text());
+    return shown;
+}
+
 } // namespace
 
 QStringList PaymentMixCard::labels()
@@ -52,7 +59,13 @@ QList<QColor> PaymentMixCard::colors() const
 }
 
 PaymentMixCard::PaymentMixCard(const QString &title, QWidget *parent)
-    : TitledCard(QIcon(), title, {}, parent), m_donut(new MultiDonut({0, 0, 0, 0}, colors()))
+    : PaymentMixCard(title, Look{}, Sizes{}, parent)
+{
+}
+
+PaymentMixCard::PaymentMixCard(const QString &title, const Look &look, const Sizes &sizes,
+                               QWidget *parent)
+    : TitledCard(QIcon(), title, {}, look, parent), m_donut(new MultiDonut({0, 0, 0, 0}, colors()))
 {
     const AppPalette &palette = AppTheme::of(this);
     const QList<QColor> segment = colors();
@@ -62,7 +75,7 @@ PaymentMixCard::PaymentMixCard(const QString &title, QWidget *parent)
     auto *legend = new QVBoxLayout;
     legend->setSpacing(8);
     auto *amounts = new QVBoxLayout;
-    amounts->setSpacing(8);
+    amounts->setSpacing(sizes.amountGap);
     for (int i = 0; i < 4; ++i) {
         auto *row = new QHBoxLayout;
         row->setSpacing(8);
@@ -74,21 +87,25 @@ PaymentMixCard::PaymentMixCard(const QString &title, QWidget *parent)
         legend->addLayout(row);
 
         auto *amount = new QHBoxLayout;
-        amount->addWidget(makeLabel(labels()[i], 12.5, QFont::Normal, palette.textSecondary));
+        amount->addWidget(
+            makeLabel(labels()[i], sizes.amountLabelPx, QFont::Normal, palette.textSecondary));
         amount->addStretch(1);
-        m_amounts.append(makeLabel(moneyText(0), 13, QFont::Bold, segment[i]));
+        m_amounts.append(makeLabel(moneyText(0), sizes.amountPx, QFont::Bold, segment[i]));
         amount->addWidget(m_amounts.last());
         amounts->addLayout(amount);
     }
     top->addLayout(legend, 1);
-    body()->addLayout(top);
     auto *rule = new QFrame;
     rule->setFixedHeight(1);
     rule->setStyleSheet(QStringLiteral("background: %1;").arg(styleSheetColour(palette.border)));
-    body()->addSpacing(14);
-    body()->addWidget(rule);
-    body()->addSpacing(14);
-    body()->addLayout(amounts);
+    auto *column = new QVBoxLayout;
+    column->setSpacing(0);
+    column->addLayout(top);
+    column->addSpacing(sizes.ruleGap);
+    column->addWidget(rule);
+    column->addSpacing(sizes.ruleGap);
+    column->addLayout(amounts);
+    body()->addLayout(column);
     body()->addStretch(1);
     new RiseIn(this, 140, 400);
 }
@@ -106,18 +123,12 @@ void PaymentMixCard::setMix(const PaymentMix &mix)
 
 QStringList PaymentMixCard::shareTexts() const
 {
-    QStringList texts;
-    for (const QLabel *l : m_shares)
-        texts.append(l->text());
-    return texts;
+    return texts(m_shares);
 }
 
 QStringList PaymentMixCard::amountTexts() const
 {
-    QStringList texts;
-    for (const QLabel *l : m_amounts)
-        texts.append(l->text());
-    return texts;
+    return texts(m_amounts);
 }
 
 } // namespace zelvanor

@@ -1,4 +1,4 @@
-#include "app/screens/dashboard/best_sellers_card.h"
+#include "app/widgets/top_products_card.h"
 
 #include "app/theme/app_theme.h"
 #include "app/widgets/number_text.h"
@@ -43,7 +43,7 @@ private:
     QColor m_fill;
 };
 
-QWidget *rankBadge(int rank, bool first, const AppPalette &palette, const QFont &base)
+QLabel *rankBadge(int rank, bool first, const AppPalette &palette, const QFont &base)
 {
     auto *badge = new QLabel(QString::number(rank));
     badge->setFixedSize(26, 26);
@@ -55,41 +55,55 @@ QWidget *rankBadge(int rank, bool first, const AppPalette &palette, const QFont 
     return badge;
 }
 
+QLabel *lineText(const QString &text, qreal pixels, QFont::Weight weight, const QFont &base,
+                 const AppPalette &palette)
+{
+    auto *label = new QLabel(text);
+    label->setFont(uiFont(base, pixels, weight));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(palette.textPrimary.name()));
+    return label;
+}
+
 } // namespace
 
-BestSellersCard::BestSellersCard(const QString &title, const QString &emptyText, QWidget *parent)
-    : ListCard(QIcon(), title, emptyText, QStringLiteral("حسب الإيراد"), false, parent)
+TopProductsCard::TopProductsCard(const QString &title, const QString &emptyText, QWidget *parent)
+    : TopProductsCard(title, emptyText, Look{}, Sizes{}, parent)
 {
+}
+
+TopProductsCard::TopProductsCard(const QString &title, const QString &emptyText, const Look &look,
+                                 const Sizes &sizes, QWidget *parent)
+    : ListCard(QIcon(), title, emptyText, QStringLiteral("حسب الإيراد"), false, look, parent),
+      m_sizes(sizes)
+{
+    setEmptyHeight(sizes.emptyHeight);
     new RiseIn(this, 180, 400);
 }
 
-void BestSellersCard::setEntries(const QList<TopProducts::Entry> &entries, double scale)
+void TopProductsCard::setEntries(const QList<TopProducts::Entry> &entries, double scale)
 {
     const AppPalette &palette = AppTheme::of(this);
-    m_lines.clear();
+    m_rowTexts.clear();
     QList<QWidget *> rows;
     for (int i = 0; i < entries.size(); ++i) {
         const TopProducts::Entry &entry = entries[i];
         const double fraction = TopProducts::barFraction(entry.revenue, scale);
-        m_lines.append({entry.name, moneyText(entry.revenue), fraction});
         auto *row = new QWidget;
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(12);
-        line->addWidget(rankBadge(i + 1, i == 0, palette, font()));
+        line->setSpacing(m_sizes.lineGap);
+        QLabel *rank = rankBadge(i + 1, i == 0, palette, font());
+        line->addWidget(rank);
         auto *middle = new QVBoxLayout;
         middle->setSpacing(6);
-        auto *name = new QLabel(entry.name);
-        name->setFont(uiFont(font(), 13.5, QFont::DemiBold));
-        name->setStyleSheet(QStringLiteral("color: %1;").arg(palette.textPrimary.name()));
+        QLabel *name = lineText(entry.name, 13.5, m_sizes.nameWeight, font(), palette);
         middle->addWidget(name);
         middle->addWidget(new RevenueBar(fraction, i == 0 ? palette.accent : palette.success));
         line->addLayout(middle, 1);
-        auto *revenue = new QLabel(m_lines.last().revenue);
-        revenue->setFont(uiFont(font(), 13, QFont::Bold));
-        revenue->setStyleSheet(QStringLiteral("color: %1;").arg(palette.textPrimary.name()));
+        QLabel *revenue = lineText(moneyText(entry.revenue), 13, QFont::Bold, font(), palette);
         line->addWidget(revenue);
         rows.append(row);
+        m_rowTexts.append({rank->text(), name->text(), revenue->text()});
     }
     setRows(rows);
 }

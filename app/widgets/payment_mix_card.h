@@ -21,7 +21,18 @@ class PaymentMixCard : public TitledCard
 {
     Q_OBJECT
 public:
+    // What differs between the screens that show the card.
+    struct Sizes
+    {
+        int ruleGap = 14;  // above and below the rule
+        int amountGap = 8; // between the amount rows
+        qreal amountLabelPx = 12.5;
+        qreal amountPx = 13;
+    };
+
     explicit PaymentMixCard(const QString &title, QWidget *parent = nullptr);
+    PaymentMixCard(const QString &title, const Look &look, const Sizes &sizes,
+                   QWidget *parent = nullptr);
 
     void setMix(const PaymentMix &mix);
 
