@@ -7,8 +7,10 @@
 #include "app/screens/dashboard/todays_invoices_card.h"
 #include "app/screens/shell/section_key.h"
 #include "app/services/store_data_service.h"
+#include "app/theme/app_theme.h"
 #include "app/widgets/animated_line_chart.h"
 #include "app/widgets/app_dialog_frame.h"
+#include "app/widgets/card_painting.h"
 #include "app/widgets/card_pair.h"
 #include "app/widgets/kpi_card.h"
 #include "app/widgets/line_chart_card.h"
@@ -22,6 +24,7 @@
 #include <QPushButton>
 
 #include <cmath>
+#include <functional>
 
 namespace zelvanor::testing {
 namespace {
@@ -124,6 +127,43 @@ TEST_F(DashboardScreenTest, AnEmployeeSeesTheDailyProfitLockedAndItsTapDoesNothi
     EXPECT_EQ(navigations, QStringList{SectionKey::reports});
 }
 
+// The net-debt card turns rose only while more debt was given today than paid back; each step
+// arrives as a new delivery on the same dashboard.
+TEST_F(DashboardScreenTest, TheNetDebtCardIsTealUnlessMoreDebtWasGivenThanPaid)
+{
+    addPayment(QStringLiteral("سعد"), 60, todayAt(9));
+    auto screen = openDashboard(true);
+    const AppPalette &p = AppTheme::of(screen.get());
+    KpiCard *received = screen->body()->kpis().cards()[2];
+    KpiCard *netDebt = screen->body()->kpis().cards()[3];
+    ASSERT_EQ(netDebt->options().title, QStringLiteral("صافي الديون اليوم"));
+    struct Step
+    {
+        std::function<void()> write;
+        double received, netDebt;
+        QColor color;
+    };
+    const Step steps[] = {
+        {nullptr, 60, -60, p.success},                                  // a payment, no sale
+        {[this] { addSale(100, todayAt(10), 40); }, 100, 0, p.success}, // credit 60 = paid 60
+        {[this] { addSale(50, todayAt(11), 0); }, 100, 50, p.danger},   // credit 110 > paid 60
+    };
+    for (const Step &step : steps) {
+        const qsizetype before = screen->figures()->lists().invoices.size();
+        if (step.write)
+            step.write();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !step.write || screen->figures()->lists().invoices.size() > before; },
+            5000));
+        EXPECT_EQ(received->options().value, step.received);
+        EXPECT_EQ(netDebt->options().value, step.netDebt);
+        EXPECT_EQ(netDebt->options().iconColor, step.color) << step.netDebt;
+        EXPECT_EQ(netDebt->options().tint, tintOf(step.color)) << step.netDebt;
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return netDebt->countFinished(); }, 5000));
+    EXPECT_EQ(netDebt->numberText(), KpiCard::numberTextFor(50, false, currencySuffix()));
+}
+
 TEST_F(DashboardScreenTest, AnInvoiceRowOpensAndClosesItsLines)
 {
     Invoice invoice;
@@ -189,6 +229,14 @@ TEST_F(DashboardScreenTest, APaymentRowOpensItsDetailsWithTheCreditSalesOfThatNa
     EXPECT_EQ(dialog->title(), QStringLiteral("تفاصيل دين - سعد"));
     const QStringList texts = labelTexts(dialog);
     EXPECT_TRUE(texts.contains(QStringLiteral("سدد 250 د.ع")));
+    // The payment's date, then its time, read right to left.
+    const QString paidDate = todayAt(11, 30).date().toString(Qt::ISODate);
+    const QString paidAt = paidDate + QStringLiteral(" · 11:30 ص");
+    ASSERT_TRUE(texts.contains(paidAt));
+    const QFont paidFont = dialog->findChild<QLabel *>()->font();
+    EXPECT_TRUE(drawnLeftToRight(paidAt, paidDate, paidFont));
+    EXPECT_GT(drawnX(paidAt, 1, paidFont),
+              drawnX(paidAt, int(paidAt.indexOf("11:30")) + 1, paidFont));
     QStringList sales;
     for (const QLabel *label : dialog->findChildren<QLabel *>()) {
         const QString text = label->text();

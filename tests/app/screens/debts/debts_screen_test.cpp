@@ -149,14 +149,20 @@ TEST_F(DebtsScreenTest, TheDetailsListTheCreditSalesOldestFirstAndLeadToThePayme
               shown.indexOf(QStringLiteral("كيبل × 1")));
     EXPECT_FALSE(shown.contains(QStringLiteral("600 د.ع")));
     EXPECT_TRUE(shown.contains(QStringLiteral("ما أكو رقم")));
-    // The sale's date reads year first after "أخذ بتاريخ".
+    // After "أخذ بتاريخ" the sale's date and time read as one text written left to right:
+    // "2026-08-09 - 02:05 م", the date at the left of the time.
     for (QLabel *l : details->findChildren<QLabel *>()) {
         if (!l->text().startsWith(QStringLiteral("أخذ بتاريخ ")))
             continue;
-        const QString date =
-            QRegularExpression(QStringLiteral("\\d{4}-\\d{2}-\\d{2}")).match(l->text()).captured();
-        ASSERT_FALSE(date.isEmpty()) << l->text().toStdString();
-        EXPECT_TRUE(zelvanor::testing::drawnLeftToRight(l->text(), date, l->font()))
+        const QRegularExpressionMatch when =
+            QRegularExpression(QStringLiteral("(\\d{4}-\\d{2}-\\d{2}) - (\\d{2}:\\d{2}) [صم]"))
+                .match(l->text());
+        ASSERT_TRUE(when.hasMatch()) << l->text().toStdString();
+        const QString digits = when.captured(1) + QStringLiteral(" - ") + when.captured(2);
+        EXPECT_TRUE(zelvanor::testing::drawnLeftToRight(l->text(), digits, l->font()))
+            << l->text().toStdString();
+        EXPECT_LT(zelvanor::testing::drawnX(l->text(), int(when.capturedStart(1)) + 1, l->font()),
+                  zelvanor::testing::drawnX(l->text(), int(when.capturedStart(2)) + 1, l->font()))
             << l->text().toStdString();
     }
 
