@@ -4,3 +4,5 @@
 pkg_check_modules(JEMALLOC REQUIRED IMPORTED_TARGET jemalloc)
 add_library(zelvanor_allocator INTERFACE)
 target_link_libraries(zelvanor_allocator INTERFACE PkgConfig::JEMALLOC)
+# Each program carries the allocator's options (see the file).
+target_sources(zelvanor_allocator INTERFACE ${CMAKE_CURRENT_LIST_DIR}/allocator_options.cpp)

@@ -1,8 +1,10 @@
 // The reports page on the big shop: exporting the newest 1,000 and 10,000 invoices as the PDF
-// report, with the GUI thread's longest stall meanwhile, and computing every figure of each
-// period from the shop's whole lists (which the page does on the GUI thread at every delivery).
+// report, directly and through the page's button, with the GUI thread's longest stall
+// meanwhile, and computing every figure of each period from the shop's whole lists (which the
+// page does on the GUI thread at every delivery).
 #include "app/app_services.h"
 #include "app/models/invoice.h"
+#include "app/screens/reports/reports_screen.h"
 #include "app/screens/reports/reports_screen_state.h"
 #include "app/services/report_export_service.h"
 #include "app/services/store_data_service.h"
@@ -11,6 +13,7 @@
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -20,6 +23,7 @@
 
 #include <ctime>
 #include <memory>
+#include <time.h>
 #include <vector>
 
 using namespace zelvanor;
@@ -93,46 +97,154 @@ ExportInput newestInvoices(qsizetype count)
     return input;
 }
 
+// A timer firing as often as it can on the GUI thread: the longest gap between two ticks is the
+// thread's longest stall. The thread's own CPU time inside a gap tells work done on it from
+// waiting for a processor that the machine's other load holds.
+class StallProbe
+{
+public:
+    StallProbe()
+    {
+        m_ticker.setInterval(1);
+        QObject::connect(&m_ticker, &QTimer::timeout, [this] { tick(); });
+        m_sinceTick.start();
+        m_cpuAtTick = threadCpuMs();
+        m_ticker.start();
+    }
+
+    void stop()
+    {
+        tick();
+        m_ticker.stop();
+    }
+    double longestMs() const { return m_longestMs; }
+    double busiestMs() const { return m_busiestMs; }
+
+private:
+    static double threadCpuMs()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    }
+    void tick()
+    {
+        const double cpu = threadCpuMs();
+        m_longestMs = qMax(m_longestMs, double(m_sinceTick.nsecsElapsed()) / 1e6);
+        m_busiestMs = qMax(m_busiestMs, cpu - m_cpuAtTick);
+        m_cpuAtTick = cpu;
+        m_sinceTick.restart();
+    }
+
+    QTimer m_ticker;
+    QElapsedTimer m_sinceTick;
+    double m_cpuAtTick = 0;
+    double m_longestMs = 0;
+    double m_busiestMs = 0;
+};
+
+// The worst stall and the worst own work of the GUI thread over a benchmark's iterations, and
+// both threads' CPU time per iteration: what the export costs whatever the machine's load.
+class ExportCounters
+{
+public:
+    ExportCounters() : m_cpuBefore(std::clock()) {}
+    void add(const StallProbe &probe)
+    {
+        m_longestMs = qMax(m_longestMs, probe.longestMs());
+        m_busiestMs = qMax(m_busiestMs, probe.busiestMs());
+    }
+    void report(benchmark::State &state, qsizetype invoices) const
+    {
+        state.counters["invoices"] = double(invoices);
+        state.counters["gui_stall_ms_max"] = m_longestMs;
+        state.counters["gui_busy_ms_max"] = m_busiestMs;
+        state.counters["process_cpu_s"] =
+            double(std::clock() - m_cpuBefore) / CLOCKS_PER_SEC / double(state.iterations());
+    }
+
+private:
+    std::clock_t m_cpuBefore;
+    double m_longestMs = 0;
+    double m_busiestMs = 0;
+};
+
 void BM_ExportNewestInvoices(benchmark::State &state)
 {
     const ExportInput input = newestInvoices(state.range(0));
     QTemporaryDir folder;
     ReportExportSetup setup;
-    setup.downloadsDir = folder.path();
-    double longestStallMs = 0;
-    const std::clock_t cpuBefore = std::clock();
+    // ZELVANOR_REPORT_DIR keeps the reports for a look (one per size: the name stamps the size).
+    const QString kept = qEnvironmentVariable("ZELVANOR_REPORT_DIR");
+    setup.downloadsDir = kept.isEmpty() ? folder.path() : kept;
+    if (!kept.isEmpty()) {
+        const QDateTime stamp(QDate(2000, 1, 1),
+                              QTime(0, 0).addSecs(60 * int(state.range(0) % 1440)));
+        setup.now = [stamp] { return stamp; };
+    }
+    ExportCounters counters;
     for (auto _ : state) {
         QElapsedTimer wall;
         wall.start();
-        // A timer firing as often as it can: the gaps between its ticks are the GUI thread's
-        // stalls while the export runs.
-        QElapsedTimer sinceTick;
-        sinceTick.start();
-        double stall = 0;
-        QTimer ticker;
-        ticker.setInterval(1);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            stall = qMax(stall, double(sinceTick.nsecsElapsed()) / 1e6);
-            sinceTick.restart();
-        });
-        ticker.start();
+        StallProbe probe;
         QCoro::Task<QString> exporting = ReportExportService::exportInvoicesPdf(
             input.invoices, QStringLiteral("كانون الأول 2026"), QStringLiteral("محل النور"),
             input.newCredit, input.profit, input.revenue, setup);
         QCoro::waitFor(std::move(exporting));
-        ticker.stop();
-        stall = qMax(stall, double(sinceTick.nsecsElapsed()) / 1e6);
-        longestStallMs = qMax(longestStallMs, stall);
+        probe.stop();
+        counters.add(probe);
         state.SetIterationTime(double(wall.nsecsElapsed()) / 1e9);
     }
-    state.counters["invoices"] = double(input.invoices.size());
-    state.counters["gui_stall_ms_max"] = longestStallMs;
-    // Both threads' CPU time per export: what the export costs whatever the machine's load.
-    state.counters["process_cpu_s"] =
-        double(std::clock() - cpuBefore) / CLOCKS_PER_SEC / double(state.iterations());
+    counters.report(state, input.invoices.size());
 }
 BENCHMARK(BM_ExportNewestInvoices)
     ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// The user's path: the shown page's export button over a custom range of whole days holding
+// at least the given number of the newest invoices, from the press until the toast shows.
+// Includes the period's figures at the press, the spinner and the hand-back.
+void BM_ExportFromTheScreen(benchmark::State &state)
+{
+    ShopLists &s = shopLists();
+    // The report lands in the Downloads folder of a home of its own.
+    QTemporaryDir home;
+    const QByteArray realHome = qgetenv("HOME");
+    const QByteArray realConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toUtf8());
+    qunsetenv("XDG_CONFIG_HOME");
+    {
+        ReportsScreen screen(s.shop.storeId(), QStringLiteral("محل النور"),
+                             [&s] { return s.shop.filledAt(); });
+        screen.resize(1280, 800);
+        screen.show();
+        while (screen.showsLoading())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const qsizetype newest = qMin(qsizetype(state.range(0)), s.lists.invoices.size());
+        const QDate first = s.lists.invoices[newest - 1].createdAt->toLocalTime().date();
+        screen.state().finishPicking(PickedDays{first, s.shop.filledAt().date()});
+        ExportCounters counters;
+        for (auto _ : state) {
+            QElapsedTimer wall;
+            wall.start();
+            StallProbe probe;
+            screen.exportReport();
+            while (screen.state().isExporting())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            probe.stop();
+            counters.add(probe);
+            state.SetIterationTime(double(wall.nsecsElapsed()) / 1e9);
+        }
+        counters.report(state, screen.state().figures().invoices.size());
+    }
+    qputenv("HOME", realHome);
+    if (!realConfig.isEmpty())
+        qputenv("XDG_CONFIG_HOME", realConfig);
+}
+BENCHMARK(BM_ExportFromTheScreen)
     ->Arg(10000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

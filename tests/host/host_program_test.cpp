@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -39,4 +40,22 @@ TEST(HostProgram, ExitsWithOneAndSaysWhyWhenTheApplicationLibraryIsMissing)
     EXPECT_EQ(process.exitCode(), 1);
     const QString stderrText = QString::fromUtf8(process.readAllStandardError());
     EXPECT_TRUE(stderrText.contains("application library")) << stderrText.toStdString();
+}
+
+TEST(HostProgram, ServesBigBlocksFromTheOrdinaryArenas)
+{
+    // jemalloc prints its options at exit when asked; the program's own ones come first and
+    // the environment adds only the printing.
+    QTemporaryDir dir;
+    const QString program = copyHostWithoutApplication(dir);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MALLOC_CONF"), QStringLiteral("stats_print:true"));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(program);
+    ASSERT_TRUE(process.waitForFinished(30000));
+    const QString stderrText = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_TRUE(
+        stderrText.contains(QRegularExpression(QStringLiteral("opt.oversize_threshold: 0\\n"))))
+        << stderrText.left(400).toStdString();
 }
