@@ -98,8 +98,9 @@ QCoro::Task<QString> ReportExportService::exportInvoicesPdf(QList<Invoice> invoi
     content.revenue = revenue;
     content.newCredit = newCredit;
     content.profit = profit;
-    content.invoices = invoices;
-    QFuture<WrittenReport> writing = startWriting(content, setup);
+    // Moved on, not shared: the worker frees the rows when it is done, not this thread.
+    content.invoices = std::move(invoices);
+    QFuture<WrittenReport> writing = startWriting(std::move(content), std::move(setup));
     const WrittenReport written = co_await writing;
     if (written.failure)
         std::rethrow_exception(written.failure);

@@ -21,10 +21,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <ctime>
 #include <memory>
-#include <time.h>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace zelvanor;
 using bench::BigShop;
@@ -98,66 +101,92 @@ ExportInput newestInvoices(qsizetype count)
 }
 
 // A timer firing as often as it can on the GUI thread: the longest gap between two ticks is the
-// thread's longest stall. The thread's own CPU time inside a gap tells work done on it from
-// waiting for a processor that the machine's other load holds.
+// thread's longest stall. The kernel's account of the thread (schedstat) splits a gap into
+// work done on the thread and time spent waiting in a run queue for a processor that the
+// machine's other load holds; the rest of a gap is the thread blocked.
 class StallProbe
 {
 public:
-    StallProbe()
+    struct Gap
+    {
+        double wallMs = 0;
+        double runMs = 0;
+        double queuedMs = 0;
+    };
+
+    StallProbe() : m_schedstat(::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC))
     {
         m_ticker.setInterval(1);
         QObject::connect(&m_ticker, &QTimer::timeout, [this] { tick(); });
         m_sinceTick.start();
-        m_cpuAtTick = threadCpuMs();
+        m_atTick = threadTimes();
         m_ticker.start();
     }
+    ~StallProbe()
+    {
+        if (m_schedstat >= 0)
+            ::close(m_schedstat);
+    }
+    StallProbe(const StallProbe &) = delete;
+    StallProbe &operator=(const StallProbe &) = delete;
 
     void stop()
     {
         tick();
         m_ticker.stop();
     }
-    double longestMs() const { return m_longestMs; }
+    const Gap &longest() const { return m_longest; }
     double busiestMs() const { return m_busiestMs; }
 
 private:
-    static double threadCpuMs()
+    // Time on a processor and time queued for one, in ms.
+    Gap threadTimes() const
     {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+        char text[128] = {};
+        if (m_schedstat < 0 || ::pread(m_schedstat, text, sizeof text - 1, 0) <= 0)
+            return {};
+        unsigned long long runNs = 0, queuedNs = 0;
+        std::sscanf(text, "%llu %llu", &runNs, &queuedNs);
+        return {0, double(runNs) / 1e6, double(queuedNs) / 1e6};
     }
     void tick()
     {
-        const double cpu = threadCpuMs();
-        m_longestMs = qMax(m_longestMs, double(m_sinceTick.nsecsElapsed()) / 1e6);
-        m_busiestMs = qMax(m_busiestMs, cpu - m_cpuAtTick);
-        m_cpuAtTick = cpu;
+        const Gap now = threadTimes();
+        const Gap gap{double(m_sinceTick.nsecsElapsed()) / 1e6, now.runMs - m_atTick.runMs,
+                      now.queuedMs - m_atTick.queuedMs};
+        if (gap.wallMs > m_longest.wallMs)
+            m_longest = gap;
+        m_busiestMs = qMax(m_busiestMs, gap.runMs);
+        m_atTick = now;
         m_sinceTick.restart();
     }
 
+    int m_schedstat;
     QTimer m_ticker;
     QElapsedTimer m_sinceTick;
-    double m_cpuAtTick = 0;
-    double m_longestMs = 0;
+    Gap m_atTick;
+    Gap m_longest;
     double m_busiestMs = 0;
 };
 
-// The worst stall and the worst own work of the GUI thread over a benchmark's iterations, and
-// both threads' CPU time per iteration: what the export costs whatever the machine's load.
+// Over a benchmark's iterations: the GUI thread's longest stall with its split, its busiest
+// gap, and both threads' CPU time per iteration (what the export costs whatever the load).
 class ExportCounters
 {
 public:
     ExportCounters() : m_cpuBefore(std::clock()) {}
     void add(const StallProbe &probe)
     {
-        m_longestMs = qMax(m_longestMs, probe.longestMs());
+        if (probe.longest().wallMs > m_longest.wallMs)
+            m_longest = probe.longest();
         m_busiestMs = qMax(m_busiestMs, probe.busiestMs());
     }
     void report(benchmark::State &state, qsizetype invoices) const
     {
         state.counters["invoices"] = double(invoices);
-        state.counters["gui_stall_ms_max"] = m_longestMs;
+        state.counters["gui_stall_ms_max"] = m_longest.wallMs;
+        state.counters["stall_run_ms"] = m_longest.runMs;
+        state.counters["stall_queued_ms"] = m_longest.queuedMs;
         state.counters["gui_busy_ms_max"] = m_busiestMs;
         state.counters["process_cpu_s"] =
             double(std::clock() - m_cpuBefore) / CLOCKS_PER_SEC / double(state.iterations());
@@ -165,7 +194,7 @@ public:
 
 private:
     std::clock_t m_cpuBefore;
-    double m_longestMs = 0;
+    StallProbe::Gap m_longest;
     double m_busiestMs = 0;
 };
 
@@ -223,6 +252,11 @@ void BM_ExportFromTheScreen(benchmark::State &state)
         screen.show();
         while (screen.showsLoading())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        // The cards' rise-in ends before the press, as it would under a user's eyes.
+        QElapsedTimer settling;
+        settling.start();
+        while (settling.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         const qsizetype newest = qMin(qsizetype(state.range(0)), s.lists.invoices.size());
         const QDate first = s.lists.invoices[newest - 1].createdAt->toLocalTime().date();
         screen.state().finishPicking(PickedDays{first, s.shop.filledAt().date()});

@@ -25,7 +25,9 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
 
 namespace zelvanor {
@@ -69,15 +71,20 @@ QString chartKey(ReportPeriod period, bool profit, qsizetype buckets)
 // The export of one press: the screen may be gone by the time it ends.
 struct ReportsExportRun
 {
-    static QCoro::Task<void> run(QPointer<ReportsScreen> screen, ReportFigures figures,
-                                 QString storeName)
+    static QCoro::Task<void> run(QPointer<ReportsScreen> screen,
+                                 std::function<ReportExportFigures()> gather, QString storeName)
     {
         bool ok = true;
         try {
-            // Started outside the awaited expression: GCC 12 mishandles temporaries in one.
+            // The period's pass over the shop's whole lists runs on a worker too, and the
+            // invoices move on with the export, so that the page's thread neither computes nor
+            // frees them. Started outside the awaited expressions: GCC 12 mishandles
+            // temporaries in one.
+            QFuture<ReportExportFigures> gathering = QtConcurrent::run(std::move(gather));
+            ReportExportFigures figures = co_await gathering;
             QCoro::Task<QString> writing = ReportExportService::exportInvoicesPdf(
-                figures.invoices, figures.caption, storeName, figures.newCredit, figures.profit,
-                figures.revenue);
+                std::move(figures.invoices), figures.caption, storeName, figures.newCredit,
+                figures.profit, figures.revenue);
             co_await writing;
         } catch (const std::exception &) {
             ok = false;
@@ -292,7 +299,7 @@ void ReportsScreen::exportReport()
         return;
     if (m_header)
         m_header->setExporting(true);
-    ReportsExportRun::run(this, m_state->figures(), m_storeName);
+    ReportsExportRun::run(this, m_state->exportFigures(), m_storeName);
 }
 
 void ReportsScreen::finishExport(bool ok)

@@ -51,4 +51,13 @@ ReportFigures ReportsScreenState::figures() const
     return computeReportFigures(m_lists, m_period, m_customRange, now());
 }
 
+std::function<ReportExportFigures()> ReportsScreenState::exportFigures() const
+{
+    return [lists = m_lists, period = m_period, custom = m_customRange, at = now()] {
+        ReportFigures all = computeReportFigures(lists, period, custom, at);
+        return ReportExportFigures{all.caption, std::move(all.invoices), all.revenue, all.newCredit,
+                                   all.profit};
+    };
+}
+
 } // namespace zelvanor

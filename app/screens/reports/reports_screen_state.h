@@ -10,6 +10,16 @@
 
 namespace zelvanor {
 
+// What the export prints of a period: its invoices, newest first, and the header's figures.
+struct ReportExportFigures
+{
+    QString caption;
+    QList<Invoice> invoices;
+    double revenue = 0;
+    double newCredit = 0;
+    double profit = 0;
+};
+
 // The reports page's rules: the three live lists, the selected period, the picked days, the
 // chart mode and the export guard. Knows no widgets; the figures are computed afresh from the
 // whole lists at the clock's current time.
@@ -52,6 +62,9 @@ public:
 
     QDateTime now() const { return m_now(); }
     ReportFigures figures() const;
+    // The selected period's export figures as of this moment, computed by the returned function
+    // on any thread: it holds its own copies of the lists and of the clock's time.
+    std::function<ReportExportFigures()> exportFigures() const;
 
 private:
     Clock m_now;

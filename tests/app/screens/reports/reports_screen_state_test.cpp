@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 using namespace zelvanor;
 using zelvanor::testing::at;
 using zelvanor::testing::payment;
@@ -88,6 +90,32 @@ TEST_F(ReportsStateTest, FiguresFollowTheClockAndTheLists)
     EXPECT_EQ(f.revenue, 0);
     EXPECT_EQ(f.previousRevenue, 100);
     EXPECT_EQ(f.previousReceived, 160);
+}
+
+TEST_F(ReportsStateTest, ExportFiguresAreThoseOfThePressWhereverAndWheneverComputed)
+{
+    // The month's two sales, newest first, one owed in part; July's sale stays out.
+    state.setInvoices({sale(at("2026-08-04 10:00"), 300, 100, PaymentMethod::cash, "كيبل", 200),
+                       sale(at("2026-08-02 10:00"), 100), sale(at("2026-07-31 10:00"), 40)});
+    state.setCustomers({});
+    state.setPayments({});
+    const ReportFigures shown = state.figures();
+    const auto gather = state.exportFigures();
+
+    // A delivery, another period and a later clock after the press change nothing of it.
+    state.setInvoices({});
+    state.selectPeriod(ReportPeriod::today);
+    now = at("2026-09-10 09:00");
+    const ReportExportFigures f = std::async(std::launch::async, gather).get();
+
+    EXPECT_EQ(f.caption, shown.caption);
+    ASSERT_EQ(f.invoices.size(), 2);
+    EXPECT_EQ(f.invoices[0].total, 300);
+    EXPECT_EQ(f.invoices[1].total, 100);
+    EXPECT_EQ(f.revenue, 400);
+    EXPECT_EQ(f.newCredit, 200);
+    EXPECT_EQ(f.profit, shown.profit);
+    EXPECT_NE(f.profit, 0);
 }
 
 } // namespace
