@@ -7,7 +7,10 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTemporaryDir>
 #include <QTimer>
+
+#include <list>
 
 #include <gtest/gtest.h>
 
@@ -75,22 +78,35 @@ public:
 [[maybe_unused]] const auto *const kRequireEmulators =
     ::testing::AddGlobalTestEnvironment(new RequireEmulators);
 
+// Every engine is a device of its own, with a cache nobody else shares.
+QString freshCacheFolder()
+{
+    static std::list<QTemporaryDir> folders; // removed when the tests end
+    return folders.emplace_back().path();
+}
+
 docdb::firestore::FirestoreSettings emulatorSettings(const EmulatorEnv &env)
 {
     docdb::firestore::FirestoreSettings settings;
     settings.projectId = env.projectId;
     settings.host = env.firestoreHost;
     settings.useTls = false;
+    settings.cacheFolder = freshCacheFolder();
     return settings;
 }
 
 } // namespace
 
-std::shared_ptr<docdb::DatabaseEngine> makeOwnerEngine(const EmulatorEnv &env)
+docdb::firestore::FirestoreSettings ownerSettings(const EmulatorEnv &env)
 {
     auto settings = emulatorSettings(env);
     settings.credentials = docdb::firestore::FirestoreSettings::Credentials::EmulatorOwner;
-    return std::make_shared<docdb::firestore::FirestoreEngine>(settings);
+    return settings;
+}
+
+std::shared_ptr<docdb::DatabaseEngine> makeOwnerEngine(const EmulatorEnv &env)
+{
+    return std::make_shared<docdb::firestore::FirestoreEngine>(ownerSettings(env));
 }
 
 std::shared_ptr<docdb::DatabaseEngine>

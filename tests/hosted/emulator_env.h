@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugins/document_db/database_engine.h"
+#include "plugins/document_db/engines/firestore/firestore_settings.h"
 #include "tests/support/process_events_until.h"
 
 #include <QByteArray>
@@ -39,8 +40,11 @@ int emulatorRequest(const QByteArray &method, const QString &url, const QByteArr
 void clearFirestore(const EmulatorEnv &env);
 void clearAuthAccounts(const EmulatorEnv &env);
 
-// An engine on the emulator that passes every rule, as the emulator's owner.
+// An engine on the emulator that passes every rule, as the emulator's owner, with a cache of
+// its own.
 std::shared_ptr<docdb::DatabaseEngine> makeOwnerEngine(const EmulatorEnv &env);
+// The settings of such an engine, to change before making one.
+docdb::firestore::FirestoreSettings ownerSettings(const EmulatorEnv &env);
 // An engine on the emulator that sends the given user's ID token (none when it is empty).
 std::shared_ptr<docdb::DatabaseEngine>
 makeUserEngine(const EmulatorEnv &env, std::function<QString()> currentToken);

@@ -11,6 +11,7 @@
 #include <grpcpp/grpcpp.h>
 
 #include <QCoro/QCoroTask>
+#include <QTemporaryDir>
 
 #include <exception>
 #include <map>
@@ -18,6 +19,8 @@
 #include <optional>
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 namespace zelvanor::docdb {
 namespace {
@@ -71,6 +74,27 @@ public:
         std::lock_guard lock(m_mutex);
         return !m_drop;
     }
+    // Out of reach (every call refused as unavailable) from the dropped answer on, until up().
+    void goDownWithTheDrop()
+    {
+        std::lock_guard lock(m_mutex);
+        m_downWithDrop = true;
+    }
+    void goDown()
+    {
+        std::lock_guard lock(m_mutex);
+        m_down = true;
+    }
+    void up()
+    {
+        std::lock_guard lock(m_mutex);
+        m_down = false;
+    }
+    bool down()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_down;
+    }
 
     grpc::Status Commit(grpc::ServerContext *, const v1::CommitRequest *request,
                         v1::CommitResponse *response) override
@@ -116,6 +140,8 @@ public:
     BatchGetDocuments(grpc::ServerContext *, const v1::BatchGetDocumentsRequest *request,
                       grpc::ServerWriter<v1::BatchGetDocumentsResponse> *writer) override
     {
+        if (down())
+            return grpc::Status(grpc::StatusCode::UNAVAILABLE, "connection refused");
         for (const std::string &name : request->documents()) {
             v1::BatchGetDocumentsResponse response;
             if (auto found = find(name))
@@ -133,6 +159,10 @@ private:
     grpc::Status receive(Route route, const Writes &writes, std::optional<grpc::Status> &lost)
     {
         std::lock_guard lock(m_mutex);
+        if (m_down) {
+            lost = grpc::Status(grpc::StatusCode::UNAVAILABLE, "connection refused");
+            return *lost;
+        }
         ++m_commits[int(route)];
         const bool drop = m_drop && (m_drop->first == route || m_drop->first == Route::Either);
         const Drop how = drop ? m_drop->second : Drop::AfterApplying;
@@ -151,6 +181,8 @@ private:
             sellOne();
         if (drop)
             lost = grpc::Status(grpc::StatusCode::UNAVAILABLE, "Socket closed");
+        if (drop && m_downWithDrop)
+            m_down = true;
         return status;
     }
 
@@ -225,6 +257,8 @@ private:
     qint64 m_version = 0;
     std::optional<std::pair<Route, Drop>> m_drop;
     int m_commits[2] = {0, 0};
+    bool m_downWithDrop = false;
+    bool m_down = false;
 };
 
 std::optional<ErrorCode> commitOutcome(WriteBatch batch)
@@ -243,18 +277,20 @@ std::optional<ErrorCode> commitOutcome(WriteBatch batch)
 // The stand-in service with ten of one product in stock, and an engine on it.
 struct StandIn
 {
-    StandIn()
+    // `cacheFolder`: the engine keeps its local cache there (and sends its commits from the
+    // cache's queue).
+    explicit StandIn(const QString &cacheFolder = QString())
     {
         grpc::ServerBuilder builder;
         builder.AddListeningPort("127.0.0.1:0", grpc::InsecureServerCredentials(), &port);
         builder.RegisterService(&service);
         server = builder.BuildAndStart();
-        firestore::FirestoreSettings settings;
         settings.projectId = QString::fromLatin1(kProject);
         settings.host = QStringLiteral("127.0.0.1:%1").arg(port);
         settings.useTls = false;
         settings.credentials = firestore::FirestoreSettings::Credentials::EmulatorOwner;
-        db = Database(std::make_shared<firestore::FirestoreEngine>(settings));
+        settings.cacheFolder = cacheFolder;
+        startEngine();
         v1::Document product;
         product.set_name(documentName("shop/s/products/p1"));
         (*product.mutable_fields())["quantity"].set_integer_value(10);
@@ -263,6 +299,7 @@ struct StandIn
     ~StandIn()
     {
         db = Database();
+        engine.reset();
         if (server)
             server->Shutdown(std::chrono::system_clock::now() + std::chrono::seconds(5));
     }
@@ -275,6 +312,14 @@ struct StandIn
             .integer_value();
     }
     int commits() { return service.commitsBy(Route::Call) + service.commitsBy(Route::Stream); }
+
+    // The program started again: a new engine on the same cache.
+    void startEngine()
+    {
+        db = Database();
+        engine = std::make_shared<firestore::FirestoreEngine>(settings);
+        db = Database(engine);
+    }
 
     // Commits until one goes by the Write stream, which opens behind the first commit.
     bool openTheStream()
@@ -303,6 +348,8 @@ struct StandIn
     AnswerDroppingService service;
     int port = 0;
     std::unique_ptr<grpc::Server> server;
+    firestore::FirestoreSettings settings;
+    std::shared_ptr<firestore::FirestoreEngine> engine;
     Database db;
 };
 
@@ -380,6 +427,93 @@ TEST(FirestoreLostAnswer, ARestockWhoseAnswerIsLostIsLookedAtBeforeItIsSentAgain
         EXPECT_EQ(standIn.stock(), c.stock);
         const auto product = standIn.service.find(documentName("shop/s/products/p1"));
         EXPECT_EQ(product->fields().at("price").double_value(), 9.0);
+    }
+}
+
+// Commits in the cache's queue that have not been settled yet.
+int stillQueued(const QString &cacheFile)
+{
+    sqlite3 *db = nullptr;
+    int count = -1;
+    if (sqlite3_open_v2(cacheFile.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt *select = nullptr;
+        if (sqlite3_prepare_v2(db,
+                               "SELECT count(*) FROM firestore_queue WHERE refused_code IS NULL",
+                               -1, &select, nullptr) == SQLITE_OK &&
+            sqlite3_step(select) == SQLITE_ROW)
+            count = sqlite3_column_int(select, 0);
+        sqlite3_finalize(select);
+    }
+    sqlite3_close(db);
+    return count;
+}
+
+// With the local cache, commits go out from its queue, which sends a commit again after a lost
+// answer and after the program was restarted: each still lands once, and what the cache shows
+// afterwards is what the service holds.
+TEST(FirestoreLostAnswer, AQueuedCommitWhoseAnswerIsLostLandsOnceAlsoAfterARestart)
+{
+    enum class Batch { Sale, Restock };
+    struct Case
+    {
+        const char *what;
+        Batch batch;
+        Drop drop;
+        bool restart; // the service out of reach from the lost answer until the program restarts
+        int sent;
+        qint64 stock;
+        bool refused;
+    };
+    const Case cases[] = {
+        // A copy of a sale is refused (its invoice exists) and recognised as the sale itself.
+        {"sale landed", Batch::Sale, Drop::AfterApplying, false, 2, 8, false},
+        {"sale landed, restarted", Batch::Sale, Drop::AfterApplying, true, 2, 8, false},
+        {"sale not landed, restarted", Batch::Sale, Drop::BeforeApplying, true, 2, 8, false},
+        {"another's invoice in its place", Batch::Sale, Drop::BeforeApplyingWhileAnotherCreates,
+         false, 2, 10, true},
+        // A restock goes out pinned to the version read before it; that version, kept in the
+        // cache, shows after a restart whether it landed.
+        {"restock landed", Batch::Restock, Drop::AfterApplying, false, 1, 15, false},
+        {"restock landed, restarted", Batch::Restock, Drop::AfterApplying, true, 1, 15, false},
+        {"restock not landed, restarted", Batch::Restock, Drop::BeforeApplying, true, 2, 15, false},
+        {"restock landed, then a sale", Batch::Restock, Drop::AfterApplyingWhileAnotherSells, false,
+         1, 14, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        StandIn standIn(folder.path());
+        ASSERT_TRUE(standIn.server);
+        standIn.service.dropNext(Route::Either, c.drop);
+        if (c.restart)
+            standIn.service.goDownWithTheDrop();
+        const auto product = [&] { return standIn.db.document("shop/s/products/p1"); };
+        // The till has seen the product, as its lists show it.
+        EXPECT_TRUE(QCoro::waitFor(product().get()).exists);
+        WriteBatch batch = standIn.db.batch();
+        if (c.batch == Batch::Sale)
+            batch = standIn.sale();
+        else
+            batch.update(product(), {{"quantity", Value::increment(qint64(5))}});
+        // Stored in the queue: the caller goes on.
+        EXPECT_EQ(commitOutcome(std::move(batch)), std::nullopt);
+        const QString cacheFile = standIn.engine->cacheFile();
+        if (c.restart) {
+            standIn.startEngine();
+            standIn.service.up();
+            // The restarted program's first read starts its queue.
+            EXPECT_TRUE(QCoro::waitFor(product().get()).exists);
+        }
+        EXPECT_TRUE(testing::processEventsUntil([&] { return stillQueued(cacheFile) == 0; }));
+        EXPECT_EQ(standIn.commits(), c.sent);
+        EXPECT_EQ(standIn.stock(), c.stock);
+        const auto refused = QCoro::waitFor(standIn.engine->refusedCommits());
+        EXPECT_EQ(refused.size(), c.refused ? 1 : 0);
+        // What the cache shows, with the service out of reach again.
+        standIn.service.goDown();
+        const DocumentSnapshot cached = QCoro::waitFor(product().get());
+        EXPECT_EQ(cached.field("quantity"), Value(c.stock));
     }
 }
 

@@ -3,58 +3,14 @@
 #include "tests/hosted/emulator_env.h"
 
 #include "plugins/document_db/engines/firestore/firestore_engine.h"
-
-#include <QProcess>
-#include <QTcpServer>
-#include <QTcpSocket>
+#include "tests/hosted/own_emulator.h"
 
 #include <gtest/gtest.h>
 
 namespace zelvanor::docdb {
 namespace {
 
-// An emulator of this test's own, so that stopping it disturbs no other test.
-class OwnEmulator
-{
-public:
-    OwnEmulator()
-    {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        m_port = probe.serverPort();
-    }
-    ~OwnEmulator() { stop(); }
-
-    bool start()
-    {
-        m_process.setProgram(QStringLiteral("java"));
-        m_process.setArguments(
-            {QStringLiteral("-cp"), qEnvironmentVariable("ZELVANOR_FIRESTORE_EMULATOR_JAR"),
-             QStringLiteral("com.google.cloud.datastore.emulator.firestore.CloudFirestore"),
-             QStringLiteral("--host=127.0.0.1"), QStringLiteral("--port=%1").arg(m_port),
-             QStringLiteral("--project_id=%1").arg(qEnvironmentVariable("ZELVANOR_EMULATOR_PROJECT"))});
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.setStandardOutputFile(QProcess::nullDevice());
-        m_process.start();
-        return testing::processEventsUntil([&] {
-            QTcpSocket socket;
-            socket.connectToHost(QHostAddress::LocalHost, m_port);
-            return socket.waitForConnected(200);
-        }, 60);
-    }
-    void stop()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.kill();
-        m_process.waitForFinished(10000);
-    }
-    QString host() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
-
-private:
-    QProcess m_process;
-    quint16 m_port = 0;
-};
+using testing::OwnEmulator;
 
 TEST(FirestoreReconnect, ListenersSurviveTheServiceGoingAwayAndComingBack)
 {
@@ -77,24 +33,22 @@ TEST(FirestoreReconnect, ListenersSurviveTheServiceGoingAwayAndComingBack)
     ASSERT_TRUE(testing::processEventsUntil([&] { return snapshots.last().size() == 1; }));
 
     emulator.stop();
-    // A write while the service is away fails; it does not hang.
-    EXPECT_THROW(testing::run(engine->commit(
-                     {Write{Write::Type::Set, items.child("lost"), {{"n", Value(2)}}}})),
-                 DbError);
+    // A write while the service is away is kept and shown at once; it does not hang or fail.
+    testing::run(engine->commit({Write{Write::Type::Set, items.child("kept"), {{"n", Value(2)}}}}));
+    EXPECT_TRUE(testing::processEventsUntil([&] { return snapshots.last().size() == 2; }, 5));
     ASSERT_TRUE(emulator.start());
-    // Calls fail fast until the channel has reconnected; then writes go through again, and
-    // what is written now (the restarted emulator starts empty) reaches the listener.
-    const bool writable = testing::processEventsUntil([&] {
+    // Once the channel has reconnected, the kept write reaches the (restarted, empty) service
+    // and what is written now reaches the listener.
+    testing::run(engine->commit({Write{Write::Type::Set, items.child("after"), {{"n", Value(3)}}}}));
+    auto owner = testing::makeOwnerEngine(own);
+    const bool landed = testing::processEventsUntil([&] {
         try {
-            testing::run(engine->commit(
-                {Write{Write::Type::Set, items.child("after"), {{"n", Value(3)}}}}));
-            return true;
-        } catch (const DbError &error) {
-            EXPECT_EQ(error.code(), ErrorCode::Unavailable) << error.what();
-            return false;
+            return testing::run(owner->getDocument(items.child("kept"))).exists;
+        } catch (const DbError &) {
+            return false; // the restarted service not answering yet
         }
     }, 60);
-    ASSERT_TRUE(writable);
+    EXPECT_TRUE(landed);
     const bool resumed = testing::processEventsUntil([&] {
         for (const auto &doc : snapshots.last().documents) {
             if (doc.id() == QLatin1String("after"))

@@ -48,8 +48,8 @@ bool holdsFields(const v1::Document &stored, const v1::Document &written)
     return holds(storedMap, writtenMap);
 }
 
-// Whether every document the commit creates is stored as it wrote it; nothing when that could
-// not be read.
+} // namespace
+
 QCoro::Task<std::optional<bool>> createdAsWritten(std::shared_ptr<FirestoreClient> client,
                                                   v1::CommitRequest request)
 {
@@ -71,8 +71,6 @@ QCoro::Task<std::optional<bool>> createdAsWritten(std::shared_ptr<FirestoreClien
     }
     co_return true;
 }
-
-} // namespace
 
 QCoro::Task<std::pair<grpc::Status, StoredDocuments>>
 readDocuments(std::shared_ptr<FirestoreClient> client, std::vector<std::string> names)

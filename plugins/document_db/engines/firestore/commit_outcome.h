@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,11 @@ readDocuments(std::shared_ptr<FirestoreClient> client, std::vector<std::string> 
 bool isUnknownOutcome(const grpc::Status &status);
 
 bool writeIncrements(const v1::Write &write);
+
+// Whether every document the commit creates is stored as it wrote it (so a refused copy of it
+// met its own earlier landing); none when that could not be read.
+QCoro::Task<std::optional<bool>> createdAsWritten(std::shared_ptr<FirestoreClient> client,
+                                                  v1::CommitRequest request);
 
 // How a commit can be sent again after its answer was lost.
 enum class Resend {

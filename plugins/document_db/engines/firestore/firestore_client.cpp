@@ -1,5 +1,9 @@
 #include "plugins/document_db/engines/firestore/firestore_client.h"
 
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
 #include <QThread>
 #include <QtGlobal>
 
@@ -10,6 +14,11 @@ FirestoreSettings FirestoreSettings::fromConfig(const backend::AppConfig &config
     FirestoreSettings settings;
     settings.projectId = config.options.projectId;
     settings.idToken = config.idToken;
+    const QString data =
+        config.options.dataDir.isEmpty()
+            ? QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
+            : config.options.dataDir;
+    settings.cacheFolder = QDir(data).filePath(QStringLiteral("firestore-cache"));
     const QString emulator = qEnvironmentVariable("FIRESTORE_EMULATOR_HOST");
     if (!emulator.isEmpty()) {
         settings.host = emulator;
@@ -18,23 +27,48 @@ FirestoreSettings FirestoreSettings::fromConfig(const backend::AppConfig &config
     return settings;
 }
 
+QString userOfAuthorization(const std::string &authorization)
+{
+    const std::string bearer = "Bearer ";
+    if (authorization.rfind(bearer, 0) != 0)
+        return QString();
+    const QByteArray token = QByteArray::fromStdString(authorization.substr(bearer.size()));
+    if (token == "owner")
+        return QStringLiteral("owner");
+    const QList<QByteArray> parts = token.split('.');
+    if (parts.size() != 3)
+        return QString();
+    const QJsonObject claims =
+        QJsonDocument::fromJson(QByteArray::fromBase64(parts[1], QByteArray::Base64UrlEncoding))
+            .object();
+    const QString user = claims.value(QStringLiteral("user_id")).toString();
+    return user.isEmpty() ? claims.value(QStringLiteral("sub")).toString() : user;
+}
+
 DbError errorFromStatus(const grpc::Status &status)
 {
     const QString message = QString::fromStdString(status.error_message());
     switch (status.error_code()) {
-    case grpc::StatusCode::NOT_FOUND: return DbError(ErrorCode::NotFound, message);
-    case grpc::StatusCode::ALREADY_EXISTS: return DbError(ErrorCode::AlreadyExists, message);
+    case grpc::StatusCode::NOT_FOUND:
+        return DbError(ErrorCode::NotFound, message);
+    case grpc::StatusCode::ALREADY_EXISTS:
+        return DbError(ErrorCode::AlreadyExists, message);
     case grpc::StatusCode::INVALID_ARGUMENT:
-    case grpc::StatusCode::OUT_OF_RANGE: return DbError(ErrorCode::InvalidArgument, message);
+    case grpc::StatusCode::OUT_OF_RANGE:
+        return DbError(ErrorCode::InvalidArgument, message);
     case grpc::StatusCode::FAILED_PRECONDITION:
-    case grpc::StatusCode::ABORTED: return DbError(ErrorCode::FailedPrecondition, message);
+    case grpc::StatusCode::ABORTED:
+        return DbError(ErrorCode::FailedPrecondition, message);
     case grpc::StatusCode::PERMISSION_DENIED:
-    case grpc::StatusCode::UNAUTHENTICATED: return DbError(ErrorCode::PermissionDenied, message);
+    case grpc::StatusCode::UNAUTHENTICATED:
+        return DbError(ErrorCode::PermissionDenied, message);
     case grpc::StatusCode::UNAVAILABLE:
     case grpc::StatusCode::DEADLINE_EXCEEDED:
     case grpc::StatusCode::RESOURCE_EXHAUSTED:
-    case grpc::StatusCode::CANCELLED: return DbError(ErrorCode::Unavailable, message);
-    default: return DbError(ErrorCode::Internal, message);
+    case grpc::StatusCode::CANCELLED:
+        return DbError(ErrorCode::Unavailable, message);
+    default:
+        return DbError(ErrorCode::Internal, message);
     }
 }
 
@@ -51,7 +85,8 @@ bool isRetryable(const grpc::StatusCode code)
     // The service resetting the stream: a stream this side cancels is never asked about.
     case grpc::StatusCode::CANCELLED:
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -111,9 +146,9 @@ CallHeaders FirestoreClient::headers(const std::string &authorization) const
     if (!authorization.empty())
         out.emplace_back("authorization", authorization);
     out.emplace_back("google-cloud-resource-prefix", m_names.database());
-    out.emplace_back("x-goog-request-params", "project_id=" + m_settings.projectId.toStdString() +
-                                                  "&database_id=" +
-                                                  m_settings.databaseId.toStdString());
+    out.emplace_back("x-goog-request-params",
+                     "project_id=" + m_settings.projectId.toStdString() +
+                         "&database_id=" + m_settings.databaseId.toStdString());
     return out;
 }
 
@@ -124,8 +159,8 @@ struct CommitCall
 {
     grpc::ClientContext context;
     v1::CommitRequest request;
-    v1::CommitResponse response; // gRPC's to fill; only the status is read
-    QPromise<grpc::Status> promise;
+    v1::CommitResponse response; // gRPC's to fill
+    QPromise<FirestoreClient::CommitOutcome> promise;
 };
 
 } // namespace
@@ -135,12 +170,32 @@ std::shared_ptr<WriteStream> FirestoreClient::writeStreamFor(const std::string &
     if (m_writeStream && m_writeStream->alive() && m_writeStream->authorization() == authorization)
         return m_writeStream;
     // A new user's commits never travel on the stream opened for the last one.
-    m_writeStream = WriteStream::open(*m_stub, headers(authorization), m_names.database(),
-                                      authorization);
+    m_writeStream =
+        WriteStream::open(*m_stub, headers(authorization), m_names.database(), authorization);
     return m_writeStream;
 }
 
+namespace {
+
+std::optional<Timestamp> commitTimeOf(const grpc::Status &status, bool answered,
+                                      const google::protobuf::Timestamp &time)
+{
+    if (!status.ok() || !answered)
+        return std::nullopt;
+    return Timestamp{time.seconds(), qint32(time.nanos())};
+}
+
+} // namespace
+
 QCoro::Task<grpc::Status> FirestoreClient::commit(v1::CommitRequest request)
+{
+    auto sending = commitWithTime(std::move(request));
+    const CommitOutcome outcome = co_await std::move(sending);
+    co_return outcome.status;
+}
+
+QCoro::Task<FirestoreClient::CommitOutcome>
+FirestoreClient::commitWithTime(v1::CommitRequest request)
 {
     std::string auth = co_await authorization();
     // The deadline's timer lives on this client's thread.
@@ -159,23 +214,28 @@ QCoro::Task<grpc::Status> FirestoreClient::commit(v1::CommitRequest request)
             m_streamDeadline.stop();
         // Handed to the stream, the writes are not sent again here: a lost answer is the
         // caller's to settle.
-        co_return std::move(outcome.status);
+        const auto time = commitTimeOf(outcome.status, outcome.response.has_commit_time(),
+                                       outcome.response.commit_time());
+        co_return CommitOutcome{std::move(outcome.status), time};
     }
     auto task = callCommit(std::move(request), std::move(auth));
     auto result = co_await std::move(task);
     co_return result;
 }
 
-QCoro::Task<grpc::Status> FirestoreClient::callCommit(v1::CommitRequest request, std::string auth)
+QCoro::Task<FirestoreClient::CommitOutcome> FirestoreClient::callCommit(v1::CommitRequest request,
+                                                                        std::string auth)
 {
     auto call = std::make_shared<CommitCall>();
     call->request = std::move(request);
     prepareContext(call->context, headers(auth), Deadline::Call);
     call->promise.start();
-    QFuture<grpc::Status> future = call->promise.future();
+    QFuture<CommitOutcome> future = call->promise.future();
     // The stub is held too: the engine may be gone before the answer comes.
     std::function<void(grpc::Status)> done = [call, stub = m_stub](grpc::Status status) mutable {
-        call->promise.addResult(std::move(status));
+        const auto time =
+            commitTimeOf(status, call->response.has_commit_time(), call->response.commit_time());
+        call->promise.addResult(CommitOutcome{std::move(status), time});
         call->promise.finish();
         releaseOffGrpcThreads(std::move(call), std::move(stub));
     };

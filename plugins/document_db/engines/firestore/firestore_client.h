@@ -24,6 +24,9 @@
 namespace zelvanor::docdb::firestore {
 
 DbError errorFromStatus(const grpc::Status &status);
+// Whose authorization this is: the user id its ID token names ("owner" for the emulator's
+// owner, empty for none). The token is not checked here: the service checks it.
+QString userOfAuthorization(const std::string &authorization);
 // Whether a stream that ended with this status may be opened again.
 bool isRetryable(const grpc::StatusCode code);
 
@@ -76,9 +79,16 @@ public:
     // Only the outcome comes back: nobody reads the service's write results. Sent once: a
     // lost answer is settled by the caller (see commit_outcome.h).
     QCoro::Task<grpc::Status> commit(v1::CommitRequest request);
+    // The same, with the commit's time when the service applied it.
+    struct CommitOutcome
+    {
+        grpc::Status status;
+        std::optional<Timestamp> commitTime;
+    };
+    QCoro::Task<CommitOutcome> commitWithTime(v1::CommitRequest request);
 
 private:
-    QCoro::Task<grpc::Status> callCommit(v1::CommitRequest request, std::string authorization);
+    QCoro::Task<CommitOutcome> callCommit(v1::CommitRequest request, std::string authorization);
     // The stream for this authorization, opened (for the next commits) when there is none.
     std::shared_ptr<WriteStream> writeStreamFor(const std::string &authorization);
 

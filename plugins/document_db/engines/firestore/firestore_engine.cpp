@@ -1,11 +1,21 @@
 #include "plugins/document_db/engines/firestore/firestore_engine.h"
 
+#include "plugins/document_db/engines/firestore/answer_wait.h"
+#include "plugins/document_db/engines/firestore/cached_listen.h"
 #include "plugins/document_db/engines/firestore/commit_outcome.h"
 #include "plugins/document_db/engines/firestore/firestore_client.h"
 #include "plugins/document_db/engines/firestore/guarded_commit.h"
 #include "plugins/document_db/engines/firestore/listen_stream.h"
+#include "plugins/document_db/engines/firestore/local_cache.h"
 #include "plugins/document_db/engines/firestore/query_encoder.h"
 #include "plugins/document_db/engines/firestore/write_encoder.h"
+#include "plugins/document_db/engines/firestore/write_queue.h"
+#include "plugins/document_db/engines/sqlite/document_transforms.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <mutex>
 
 namespace zelvanor::docdb::firestore {
 
@@ -37,20 +47,186 @@ struct CountResult
 
 } // namespace
 
+struct FirestoreEngine::UserCache
+{
+    std::shared_ptr<LocalCache> cache;
+    std::shared_ptr<WriteQueue> queue;
+};
+
+namespace {
+
+// A project's or user's id as part of a file name: ids of the service's own are letters and
+// digits; anything else is spelled out so that no id can reach outside the cache folder.
+QString fileNamePart(const QString &id)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]{1,128}$"));
+    if (plain.match(id).hasMatch())
+        return id;
+    return QStringLiteral("x") + QString::fromLatin1(id.toUtf8().toHex());
+}
+
+// One cache per file in a process: engines of one user share its documents and its queue.
+std::shared_ptr<FirestoreEngine::UserCache>
+sharedCache(const QString &file, const QString &owner,
+            const std::shared_ptr<FirestoreClient> &client, const QString &user)
+{
+    static std::mutex mutex;
+    static std::map<QString, std::weak_ptr<FirestoreEngine::UserCache>> caches;
+    std::lock_guard lock(mutex);
+    if (auto existing = caches[file].lock())
+        return existing;
+    auto made = std::make_shared<FirestoreEngine::UserCache>();
+    made->cache = std::make_shared<LocalCache>(file, owner);
+    made->queue = std::make_shared<WriteQueue>(client, made->cache, user);
+    made->queue->start();
+    caches[file] = made;
+    return made;
+}
+
+QCoro::Task<DocumentSnapshot> serverGet(std::shared_ptr<FirestoreClient> client, Path document);
+QCoro::Task<QuerySnapshot> serverQuery(std::shared_ptr<FirestoreClient> client, QuerySpec query);
+
+bool unreachable(const DbError &error)
+{
+    return error.code() == ErrorCode::Unavailable;
+}
+
+// How long a read waits for the service before the cache answers it (a service that has gone
+// silent, rather than refusing connections, would keep it waiting for the call's deadline).
+constexpr int kReadWaitMs = 6000;
+
+DbError noAnswer()
+{
+    return DbError(ErrorCode::Unavailable, QStringLiteral("the service did not answer in time"));
+}
+
+} // namespace
+
 FirestoreEngine::FirestoreEngine(FirestoreSettings settings)
-    : m_client(std::make_shared<FirestoreClient>(std::move(settings)))
+    : m_settings(settings), m_client(std::make_shared<FirestoreClient>(std::move(settings)))
 {
 }
 
 FirestoreEngine::~FirestoreEngine() = default;
 
+std::shared_ptr<FirestoreEngine::UserCache> FirestoreEngine::currentCache()
+{
+    if (m_settings.cacheFolder.isEmpty())
+        return nullptr;
+    const QString user = m_settings.credentials == FirestoreSettings::Credentials::EmulatorOwner
+                             ? QStringLiteral("owner")
+                             : m_user;
+    const QString name = user.isEmpty() ? QStringLiteral("signed-out") : fileNamePart(user);
+    const QString file = QDir(m_settings.cacheFolder)
+                             .filePath(fileNamePart(m_settings.projectId) + QLatin1Char('/') +
+                                       name + QStringLiteral(".sqlite"));
+    auto &slot = m_caches[file];
+    if (!slot) {
+        try {
+            slot =
+                sharedCache(file, m_settings.projectId + QLatin1Char('/') + user, m_client, user);
+        } catch (const DbError &error) {
+            qWarning().noquote()
+                << QStringLiteral("No local cache at %1: %2").arg(file, error.message());
+            m_caches.erase(file);
+            return nullptr;
+        }
+    }
+    return slot;
+}
+
+QCoro::Task<void> FirestoreEngine::learnUser()
+{
+    if (m_settings.cacheFolder.isEmpty())
+        co_return;
+    auto client = m_client;
+    std::string authorization;
+    try {
+        authorization = co_await client->authorization();
+    } catch (...) {
+        co_return; // not known now: the last user's cache stays in use
+    }
+    m_user = userOfAuthorization(authorization);
+}
+
+QCoro::Task<std::shared_ptr<FirestoreEngine::UserCache>> FirestoreEngine::cacheForCall()
+{
+    co_await learnUser();
+    co_return currentCache();
+}
+
+QString FirestoreEngine::cacheFile()
+{
+    const auto user = currentCache();
+    return user ? user->cache->file() : QString();
+}
+
+QString FirestoreEngine::cacheSetAsideReason()
+{
+    const auto user = currentCache();
+    return user ? user->cache->setAsideReason() : QString();
+}
+
+QCoro::Task<QList<RefusedCommit>> FirestoreEngine::refusedCommits()
+{
+    const auto user = currentCache();
+    if (!user)
+        co_return QList<RefusedCommit>();
+    auto cache = user->cache;
+    co_return co_await cache->refusedCommits();
+}
+
 QCoro::Task<DocumentSnapshot> FirestoreEngine::getDocument(Path document)
 {
     checkDocumentPath(document);
+    const auto user = co_await cacheForCall();
+    if (!user) {
+        auto direct = serverGet(m_client, document);
+        co_return co_await std::move(direct);
+    }
+    auto cache = user->cache;
+    auto queue = user->queue;
+    std::optional<DbError> failure;
+    qint64 since = 0;
+    if (queue->offline()) {
+        auto local = cache->view().getDocument(document);
+        DocumentSnapshot cached = co_await std::move(local);
+        if (cached.exists)
+            co_return cached;
+    }
+    try {
+        since = WriteQueue::now();
+        auto fetched = answeredWithin(serverGet(m_client, document), kReadWaitMs);
+        const std::optional<DocumentSnapshot> remote = co_await std::move(fetched);
+        if (!remote)
+            throw noAnswer();
+        queue->serviceReachable();
+        auto stored = cache->storeRemote(RemoteDocuments{{*remote}, std::nullopt});
+        co_await std::move(stored);
+    } catch (const DbError &error) {
+        if (!unreachable(error))
+            throw;
+        queue->noAnswerSince(since);
+        failure = error;
+    }
+    // Read back through the cache: this client's queued commits show in it.
+    auto local = cache->view().getDocument(document);
+    DocumentSnapshot answer = co_await std::move(local);
+    if (failure) {
+        // A document the cache does not hold may well exist: only the service could say.
+        if (!answer.exists)
+            throw *failure;
+    }
+    co_return answer;
+}
+
+namespace {
+
+QCoro::Task<DocumentSnapshot> serverGet(std::shared_ptr<FirestoreClient> client, Path document)
+{
     v1::BatchGetDocumentsRequest request;
-    request.set_database(m_client->names().database());
-    request.add_documents(m_client->names().documentName(document));
-    auto client = m_client;
+    request.set_database(client->names().database());
+    request.add_documents(client->names().documentName(document));
     auto task = client->unary<std::optional<v1::Document>>(
         [request](v1::Firestore::Stub &stub, grpc::ClientContext &context,
                   std::optional<v1::Document> &out) {
@@ -73,13 +249,11 @@ QCoro::Task<DocumentSnapshot> FirestoreEngine::getDocument(Path document)
     co_return decodeDocument(client->names(), *found);
 }
 
-QCoro::Task<QuerySnapshot> FirestoreEngine::runQuery(QuerySpec query)
+QCoro::Task<QuerySnapshot> serverQuery(std::shared_ptr<FirestoreClient> client, QuerySpec query)
 {
-    checkCollectionPath(query.collection);
     v1::RunQueryRequest request;
-    request.set_parent(m_client->names().queryParent(query.collection));
+    request.set_parent(client->names().queryParent(query.collection));
     *request.mutable_structured_query() = encodeQuery(query);
-    auto client = m_client;
     auto task = client->unary<QueryRows>(
         [request](v1::Firestore::Stub &stub, grpc::ClientContext &context, QueryRows &out) {
             auto reader = stub.RunQuery(&context, request);
@@ -102,9 +276,61 @@ QCoro::Task<QuerySnapshot> FirestoreEngine::runQuery(QuerySpec query)
     co_return snapshot;
 }
 
+} // namespace
+
+QCoro::Task<QuerySnapshot> FirestoreEngine::runQuery(QuerySpec query)
+{
+    checkCollectionPath(query.collection);
+    const auto user = co_await cacheForCall();
+    if (!user) {
+        auto direct = serverQuery(m_client, query);
+        co_return co_await std::move(direct);
+    }
+    auto cache = user->cache;
+    auto queue = user->queue;
+    QuerySnapshot answer;
+    qint64 since = 0;
+    bool offline = queue->offline();
+    if (!offline) {
+        try {
+            since = WriteQueue::now();
+            auto fetched = answeredWithin(serverQuery(m_client, query), kReadWaitMs);
+            std::optional<QuerySnapshot> remote = co_await std::move(fetched);
+            if (!remote)
+                throw noAnswer();
+            answer = std::move(*remote);
+            queue->serviceReachable();
+        } catch (const DbError &error) {
+            if (!unreachable(error))
+                throw;
+            queue->noAnswerSince(since);
+            offline = true;
+        }
+    }
+    if (offline) {
+        auto local = cache->view().runQuery(query);
+        co_return co_await std::move(local);
+    }
+    RemoteDocuments remote{answer.documents, std::nullopt};
+    if (!query.limit)
+        remote.wholeResult = query;
+    auto stored = cache->storeRemote(std::move(remote));
+    co_await std::move(stored);
+    // This client's commits the service has not confirmed yet show in the cache's answer.
+    auto queuedHere = cache->hasQueuedIn(query.collection);
+    if (co_await std::move(queuedHere)) {
+        auto local = cache->view().runQuery(query);
+        co_return co_await std::move(local);
+    }
+    co_return answer;
+}
+
 QCoro::Task<qint64> FirestoreEngine::runCount(QuerySpec query)
 {
     checkCollectionPath(query.collection);
+    // Counted by the service only, as the platform's client does.
+    if (const auto user = currentCache(); user && user->queue->offline())
+        throw DbError(ErrorCode::Unavailable, QStringLiteral("the service cannot be reached"));
     v1::RunAggregationQueryRequest request;
     request.set_parent(m_client->names().queryParent(query.collection));
     auto *aggregation = request.mutable_structured_aggregation_query();
@@ -138,6 +364,16 @@ QCoro::Task<void> FirestoreEngine::commit(QList<Write> writes)
     for (const Write &write : writes) {
         checkDocumentPath(write.document);
         *request.add_writes() = encodeWrite(m_client->names(), write);
+    }
+    const auto user = co_await cacheForCall();
+    if (user) {
+        // Refused here as the service would, before the cache takes anything of it.
+        sqlite::validateWrites(writes);
+        auto queue = user->queue;
+        auto queued = user->cache->enqueue(std::move(writes));
+        const qint64 seq = co_await std::move(queued);
+        co_await queue->settle(seq);
+        co_return;
     }
     auto client = m_client;
     grpc::Status status;
@@ -179,11 +415,17 @@ Subscription FirestoreEngine::listenQuery(QuerySpec query, QueryListener onNext,
                                           ErrorListener onError)
 {
     if (!query.collection.isCollection())
-        return refuse(DbError(ErrorCode::InvalidArgument,
-                              QStringLiteral("not a collection path: ") + query.collection.toString()),
-                      std::move(onError));
+        return refuse(
+            DbError(ErrorCode::InvalidArgument,
+                    QStringLiteral("not a collection path: ") + query.collection.toString()),
+            std::move(onError));
+    if (const auto user = currentCache())
+        return listenThroughCache(
+            m_client, user->cache, user->queue, std::move(query), Path(),
+            ListenStream::Callbacks{std::move(onNext), {}, std::move(onError)});
     auto stream = std::make_shared<ListenStream>(
-        m_client, query, Path(), ListenStream::Callbacks{std::move(onNext), {}, std::move(onError)});
+        m_client, query, Path(),
+        ListenStream::Callbacks{std::move(onNext), {}, std::move(onError)});
     stream->start();
     return Subscription([stream]() { stream->stop(); });
 }
@@ -195,6 +437,10 @@ Subscription FirestoreEngine::listenDocument(Path document, DocumentListener onN
         return refuse(DbError(ErrorCode::InvalidArgument,
                               QStringLiteral("not a document path: ") + document.toString()),
                       std::move(onError));
+    if (const auto user = currentCache())
+        return listenThroughCache(
+            m_client, user->cache, user->queue, std::nullopt, std::move(document),
+            ListenStream::Callbacks{{}, std::move(onNext), std::move(onError)});
     auto stream = std::make_shared<ListenStream>(
         m_client, std::nullopt, document,
         ListenStream::Callbacks{{}, std::move(onNext), std::move(onError)});

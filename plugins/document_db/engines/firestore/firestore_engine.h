@@ -1,15 +1,23 @@
 #pragma once
 
 #include "plugins/document_db/database_engine.h"
+#include "plugins/document_db/engines/firestore/cache_records.h"
 #include "plugins/document_db/engines/firestore/firestore_settings.h"
 
+#include <map>
 #include <memory>
 
 namespace zelvanor::docdb::firestore {
 
 class FirestoreClient;
+class LocalCache;
+class WriteQueue;
 
-// Cloud Firestore (or its emulator) over gRPC, behind the database interface.
+// Cloud Firestore (or its emulator) over gRPC, behind the database interface, with a local
+// cache on disk (when the settings name a folder for it): reads and listeners are answered
+// from it when the service cannot be reached, and a commit is applied to it at once and queued
+// there until the service has it. A commit completes with the service's answer while the
+// service answers; once it cannot be reached, as soon as the commit is stored in the queue.
 class FirestoreEngine : public DatabaseEngine
 {
 public:
@@ -26,8 +34,27 @@ public:
     Subscription listenDocument(Path document, DocumentListener onNext,
                                 ErrorListener onError) override;
 
+    // The signed-in user's cache file, and why the one found there was set aside (empty:
+    // it was used); empty without a cache.
+    QString cacheFile();
+    QString cacheSetAsideReason();
+    // Queued commits the service refused after their callers had been told they were stored.
+    QCoro::Task<QList<RefusedCommit>> refusedCommits();
+
+    struct UserCache;
+
 private:
+    // The cache of the user last seen signed in.
+    std::shared_ptr<UserCache> currentCache();
+    // Learns who is signed in now, from the authorization the next call sends.
+    QCoro::Task<void> learnUser();
+    // The cache of whoever the next call goes out as.
+    QCoro::Task<std::shared_ptr<UserCache>> cacheForCall();
+
+    FirestoreSettings m_settings;
     std::shared_ptr<FirestoreClient> m_client;
+    std::map<QString, std::shared_ptr<UserCache>> m_caches; // by cache file
+    QString m_user;
 };
 
 } // namespace zelvanor::docdb::firestore

@@ -23,8 +23,11 @@ struct FirestoreSettings
     bool useTls = true;
     Credentials credentials = Credentials::SignedInUser;
     std::function<QCoro::Task<QString>()> idToken;
+    // Where the local caches live (a file per project and user); empty: no local cache.
+    QString cacheFolder;
 
-    // Production, or the emulator named by FIRESTORE_EMULATOR_HOST (plaintext).
+    // Production, or the emulator named by FIRESTORE_EMULATOR_HOST (plaintext); the cache under
+    // the user's local data folder.
     static FirestoreSettings fromConfig(const backend::AppConfig &config);
 };
 

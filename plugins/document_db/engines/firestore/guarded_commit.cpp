@@ -40,9 +40,11 @@ const v1::Document *find(const StoredDocuments &documents, const std::string &na
     return it == documents.end() ? nullptr : &it->second;
 }
 
-// The request with each document it increments pinned to the version read: its update time,
-// or "must not exist" when it was missing (an update keeps its own "must exist").
-v1::CommitRequest pinned(v1::CommitRequest request, const StoredDocuments &read)
+} // namespace
+
+// Each document it increments pinned to the version read: its update time, or "must not
+// exist" when it was missing (an update keeps its own "must exist").
+v1::CommitRequest pinnedTo(v1::CommitRequest request, const StoredDocuments &read)
 {
     for (v1::Write &write : *request.mutable_writes()) {
         if (!writeIncrements(write))
@@ -54,6 +56,8 @@ v1::CommitRequest pinned(v1::CommitRequest request, const StoredDocuments &read)
     }
     return request;
 }
+
+namespace {
 
 bool isTopLevel(const std::string &fieldPath)
 {
@@ -126,10 +130,10 @@ bool showsEffect(const v1::Write &write, const v1::Document *before, const v1::D
     return true;
 }
 
-enum class Seen { Landed, Untouched, ChangedByOthers };
+} // namespace
 
-Seen look(const v1::CommitRequest &request, const StoredDocuments &before,
-          const StoredDocuments &now)
+Seen lookAt(const v1::CommitRequest &request, const StoredDocuments &before,
+            const StoredDocuments &now)
 {
     bool landed = true;
     bool untouched = true;
@@ -146,12 +150,40 @@ Seen look(const v1::CommitRequest &request, const StoredDocuments &before,
     return landed ? Seen::Landed : (untouched ? Seen::Untouched : Seen::ChangedByOthers);
 }
 
-// The pin refused: someone changed a document since it was read.
 bool pinRefused(const grpc::Status &status)
 {
     return status.error_code() == grpc::StatusCode::FAILED_PRECONDITION ||
            status.error_code() == grpc::StatusCode::ALREADY_EXISTS;
 }
+
+QCoro::Task<std::pair<grpc::Status, StoredDocuments>>
+readIncremented(std::shared_ptr<FirestoreClient> client, const v1::CommitRequest &request)
+{
+    auto read = readDocuments(std::move(client), incrementedNames(request));
+    auto result = co_await std::move(read);
+    co_return result;
+}
+
+QByteArray encodeVersions(const StoredDocuments &versions)
+{
+    v1::ListDocumentsResponse list;
+    for (const auto &[name, document] : versions)
+        *list.add_documents() = document;
+    return QByteArray::fromStdString(list.SerializeAsString());
+}
+
+StoredDocuments decodeVersions(QByteArrayView bytes)
+{
+    v1::ListDocumentsResponse list;
+    StoredDocuments out;
+    if (!list.ParseFromArray(bytes.data(), int(bytes.size())))
+        return out;
+    for (const v1::Document &document : list.documents())
+        out[document.name()] = document;
+    return out;
+}
+
+namespace {
 
 QCoro::Task<grpc::Status> settle(std::shared_ptr<FirestoreClient> client, v1::CommitRequest request,
                                  StoredDocuments before, grpc::Status unknown)
@@ -165,7 +197,7 @@ QCoro::Task<grpc::Status> settle(std::shared_ptr<FirestoreClient> client, v1::Co
         const auto [status, now] = co_await std::move(read);
         if (!status.ok())
             continue;
-        const Seen seen = look(request, before, now);
+        const Seen seen = lookAt(request, before, now);
         if (seen == Seen::Landed)
             co_return grpc::Status::OK;
         if (seen == Seen::ChangedByOthers)
@@ -195,7 +227,7 @@ QCoro::Task<grpc::Status> commitGuarded(std::shared_ptr<FirestoreClient> client,
         auto [status, before] = co_await std::move(read);
         if (!status.ok())
             co_return status; // nothing sent
-        v1::CommitRequest attempt = pinned(request, before);
+        v1::CommitRequest attempt = pinnedTo(request, before);
         auto send = client->commit(attempt);
         last = co_await std::move(send);
         if (isUnknownOutcome(last)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plugins/document_db/engines/firestore/commit_outcome.h"
 #include "plugins/document_db/engines/firestore/firestore_client.h"
 
 #include <google/firestore/v1/firestore.pb.h>
@@ -7,7 +8,11 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QByteArray>
+#include <QByteArrayView>
+
 #include <memory>
+#include <utility>
 
 namespace zelvanor::docdb::firestore {
 
@@ -19,5 +24,23 @@ namespace zelvanor::docdb::firestore {
 // done; still that version, the copy is sent; changed otherwise, the outcome stays unknown.
 QCoro::Task<grpc::Status> commitGuarded(std::shared_ptr<FirestoreClient> client,
                                         v1::CommitRequest request);
+
+// The steps of a guarded commit, for a sender that keeps the versions read beside the commit
+// (the local queue, which may send it again after a restart).
+// The documents it increments as stored now.
+QCoro::Task<std::pair<grpc::Status, StoredDocuments>>
+readIncremented(std::shared_ptr<FirestoreClient> client, const v1::CommitRequest &request);
+// The request landing only on those versions.
+v1::CommitRequest pinnedTo(v1::CommitRequest request, const StoredDocuments &versions);
+// What the documents now say of a pinned commit sent on `before`.
+enum class Seen { Landed, Untouched, ChangedByOthers };
+Seen lookAt(const v1::CommitRequest &request, const StoredDocuments &before,
+            const StoredDocuments &now);
+// The pin refused: someone changed a document since it was read.
+bool pinRefused(const grpc::Status &status);
+
+QByteArray encodeVersions(const StoredDocuments &versions);
+// Empty or damaged bytes give none.
+StoredDocuments decodeVersions(QByteArrayView bytes);
 
 } // namespace zelvanor::docdb::firestore

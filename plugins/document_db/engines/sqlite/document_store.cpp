@@ -362,16 +362,43 @@ void DocumentStore::writeAndLog(const QList<Write> &writes, Transaction &transac
         }
         it.value() = applyWrite(write, it.value(), time);
     }
+    QList<PutDocument> documents;
+    documents.reserve(touched.size());
+    for (const Path &path : touched)
+        documents.append({path, pending.value(path.toString()), time});
+    storeAndLog(documents, transaction);
+    m_lastCommitTime = std::max(m_lastCommitTime, time);
+}
+
+void DocumentStore::put(const QList<PutDocument> &documents,
+                        const std::function<void(Connection &)> &alsoInTransaction)
+{
+    Transaction transaction(m_connection, Transaction::Kind::Write);
+    catchUpOrForget();
+    try {
+        if (alsoInTransaction)
+            alsoInTransaction(m_connection);
+        storeAndLog(documents, transaction);
+    } catch (...) {
+        forgetCompleteness();
+        throw;
+    }
+}
+
+void DocumentStore::storeAndLog(const QList<PutDocument> &documents, Transaction &transaction)
+{
     QList<WrittenDocument> written;
-    written.reserve(touched.size());
-    for (const Path &path : touched) {
-        const std::optional<Map> &document = pending.value(path.toString());
+    written.reserve(documents.size());
+    qsizetype logged = 0;
+    for (const PutDocument &document : documents) {
+        const Path &path = document.path;
         const QString parent = path.parent().toString();
-        written.append({path, std::nullopt, document.value_or(Map()), false});
-        if (document) {
+        const Timestamp &time = document.updateTime;
+        written.append({path, std::nullopt, document.data.value_or(Map()), false, time});
+        if (document.data) {
             WrittenDocument &stored = written.last();
             const QByteArray &bytes =
-                stored.bytes.emplace(encodeDocument(*document, &stored.exact));
+                stored.bytes.emplace(encodeDocument(*document.data, &stored.exact));
             StatementUse upsert(m_statements->upsert);
             upsert->bind(1, parent).bind(2, path.lastSegment()).bindBlob(3, bytes);
             upsert->bind(4, time.seconds).bind(5, qint64(time.nanos)).run();
@@ -379,21 +406,24 @@ void DocumentStore::writeAndLog(const QList<Write> &writes, Transaction &transac
             StatementUse remove(m_statements->remove);
             remove->bind(1, parent).bind(2, path.lastSegment()).run();
         }
+        if (document.quiet)
+            continue;
         StatementUse log(m_statements->logChange);
         log->bind(1, parent).bind(2, path.lastSegment()).run();
+        ++logged;
     }
-    const qint64 lastSeq = sqlite3_last_insert_rowid(m_connection.handle());
+    const qint64 lastSeq =
+        logged > 0 ? sqlite3_last_insert_rowid(m_connection.handle()) : loggedRange().last;
     // Pruned by the rows logged, not the commits: a few large batches would otherwise grow
     // the log without bound.
-    m_loggedSincePrune += touched.size();
+    m_loggedSincePrune += logged;
     if (m_loggedSincePrune >= kKeptChanges) {
         StatementUse prune(m_statements->prune);
         prune->bind(1, lastSeq - kKeptChanges).run();
         m_loggedSincePrune = 0;
     }
     transaction.commit();
-    m_lastCommitTime = time;
-    keepCommitted(written, time, lastSeq);
+    keepCommitted(written, lastSeq);
 }
 
 qint64 DocumentStore::dataVersion()

@@ -41,6 +41,19 @@ public:
     qint64 count(const QuerySpec &query);
     // All writes or none; server timestamps become one commit time.
     void commit(const QList<Write> &writes);
+    // A document as it is to be stored, with its own update time; no data: deleted.
+    struct PutDocument
+    {
+        Path path;
+        std::optional<Map> data;
+        Timestamp updateTime;
+        // Only the update time changed: listeners need not hear of it.
+        bool quiet = false;
+    };
+    // Stores the documents as given, logged for listeners like a commit, in one transaction
+    // that `alsoInTransaction` (run first) shares.
+    void put(const QList<PutDocument> &documents,
+             const std::function<void(Connection &)> &alsoInTransaction = {});
 
     // Whether another connection committed since the previous call.
     bool othersCommitted();
@@ -94,11 +107,12 @@ private:
         std::optional<QByteArray> bytes; // as stored; none when it was deleted
         Map data;
         bool exact = false; // whether the bytes decode to `data` itself
+        Timestamp time;
     };
     // Keeps what a finished commit wrote in the complete collections, and in the cache where
     // it held the document before (read to be changed, the likeliest to be read again).
-    void keepCommitted(const QList<WrittenDocument> &written, const Timestamp &time,
-                       qint64 lastSeq) noexcept;
+    void keepCommitted(const QList<WrittenDocument> &written, qint64 lastSeq) noexcept;
+    void storeAndLog(const QList<PutDocument> &documents, Transaction &transaction);
     void forgetCompleteness() { m_complete.clear(); }
 
     QString m_file;

@@ -202,8 +202,7 @@ void DocumentStore::markComplete(const QString &parent, const QList<DocumentSnap
     m_complete.insert(parent);
 }
 
-void DocumentStore::keepCommitted(const QList<WrittenDocument> &written, const Timestamp &time,
-                                  qint64 lastSeq) noexcept
+void DocumentStore::keepCommitted(const QList<WrittenDocument> &written, qint64 lastSeq) noexcept
 {
     try {
         for (const WrittenDocument &document : written) {
@@ -216,10 +215,11 @@ void DocumentStore::keepCommitted(const QList<WrittenDocument> &written, const T
             const bool complete = m_complete.contains(parent);
             if (!complete && !m_cache.contains(parent, id))
                 continue; // written once, like an invoice: not worth the memory
-            const StoredDocument row{id, *document.bytes, time};
+            const StoredDocument row{id, *document.bytes, document.time};
             if (document.exact) {
-                m_cache.keepDecoded(parent, row,
-                                    DocumentSnapshot{document.path, true, document.data, time});
+                m_cache.keepDecoded(
+                    parent, row,
+                    DocumentSnapshot{document.path, true, document.data, document.time});
             } else {
                 m_cache.decodeAndKeep(document.path.parent(), {row});
             }

@@ -151,13 +151,14 @@ Value withoutElements(const std::optional<Value> &current, const Array &elements
     return Value(result);
 }
 
-Map resolveMap(const Map &data, const Timestamp &commitTime);
+Map resolveMap(const Map &data, const std::optional<Timestamp> &commitTime);
 
 // The stored value that `value` produces over `current` (a field replaced as a whole).
-Value resolve(const Value &value, const std::optional<Value> &current, const Timestamp &commitTime)
+Value resolve(const Value &value, const std::optional<Value> &current,
+              const std::optional<Timestamp> &commitTime)
 {
     switch (value.kind()) {
-    case Value::Kind::ServerTimestamp: return Value(commitTime);
+    case Value::Kind::ServerTimestamp: return commitTime ? Value(*commitTime) : Value();
     case Value::Kind::Increment: return addNumbers(current, value);
     case Value::Kind::ArrayUnion: return unionOf(current, value.arrayValue());
     case Value::Kind::ArrayRemove: return withoutElements(current, value.arrayValue());
@@ -166,7 +167,7 @@ Value resolve(const Value &value, const std::optional<Value> &current, const Tim
     }
 }
 
-Map resolveMap(const Map &data, const Timestamp &commitTime)
+Map resolveMap(const Map &data, const std::optional<Timestamp> &commitTime)
 {
     Map result;
     for (auto it = data.cbegin(); it != data.cend(); ++it)
@@ -181,7 +182,7 @@ std::optional<Value> fieldOf(const Map &map, const QString &key)
 }
 
 // Set with merge: maps combine deeply, an empty map is written as it is, other values replace.
-void mergeInto(Map &target, const Map &data, const Timestamp &commitTime)
+void mergeInto(Map &target, const Map &data, const std::optional<Timestamp> &commitTime)
 {
     for (auto it = data.cbegin(); it != data.cend(); ++it) {
         const Value &value = it.value();
@@ -226,6 +227,12 @@ bool writeReadsCurrent(const Write &write)
 
 std::optional<Map> applyWrite(const Write &write, const std::optional<Map> &current,
                               const Timestamp &commitTime)
+{
+    return applyWrite(write, current, std::optional<Timestamp>(commitTime));
+}
+
+std::optional<Map> applyWrite(const Write &write, const std::optional<Map> &current,
+                              const std::optional<Timestamp> &commitTime)
 {
     switch (write.type) {
     case Write::Type::Delete: return std::nullopt;

@@ -19,6 +19,9 @@ void validateWrites(const QList<Write> &writes);
 // Sentinels resolve here: every server timestamp becomes `commitTime`.
 std::optional<Map> applyWrite(const Write &write, const std::optional<Map> &current,
                               const Timestamp &commitTime);
+// The same with the commit time still unknown: server timestamps become null.
+std::optional<Map> applyWrite(const Write &write, const std::optional<Map> &current,
+                              const std::optional<Timestamp> &commitTime);
 
 // Whether the write needs the stored document (merge, update).
 bool writeReadsCurrent(const Write &write);

@@ -34,6 +34,10 @@ public:
     Subscription listenDocument(Path document, DocumentListener onNext,
                                 ErrorListener onError) override;
 
+    // For engines that keep their own records beside the documents, in the same file and
+    // transactions (jobs: worker_jobs.h).
+    const std::shared_ptr<EngineWorker> &worker() const { return m_worker; }
+
 private:
     std::shared_ptr<EngineWorker> m_worker;
 };

@@ -1,0 +1,240 @@
+#include "plugins/document_db/engines/firestore/cached_listen.h"
+
+#include "plugins/document_db/engines/firestore/query_encoder.h"
+
+#include <QTimer>
+
+namespace zelvanor::docdb::firestore {
+
+namespace {
+
+// How long a first result waits for the service before the cache's is shown.
+constexpr int kFirstResultWaitMs = 3000;
+
+struct Bridge
+{
+    std::optional<QuerySpec> query;
+    Path document;
+    ListenStream::Callbacks callbacks;
+    bool released = false; // the first result may go out
+    bool serverSeen = false;
+    bool stopped = false;
+    std::optional<QuerySnapshot> heldQuery;
+    std::optional<DocumentSnapshot> heldDocument;
+    QTimer wait;
+    Subscription local;
+    Subscription refusals;
+
+    bool touchedBy(const QList<Write> &writes) const
+    {
+        for (const Write &write : writes) {
+            if (query ? write.document.parent() == query->collection : write.document == document)
+                return true;
+        }
+        return false;
+    }
+
+    void deliver(const QuerySnapshot &snapshot)
+    {
+        if (callbacks.onQuery)
+            callbacks.onQuery(snapshot);
+    }
+    void deliver(const DocumentSnapshot &snapshot)
+    {
+        if (callbacks.onDocument)
+            callbacks.onDocument(snapshot);
+    }
+
+    void hold(const QuerySnapshot &snapshot) { heldQuery = snapshot; }
+    void hold(const DocumentSnapshot &snapshot) { heldDocument = snapshot; }
+
+    void release()
+    {
+        if (released || stopped)
+            return;
+        released = true;
+        wait.stop();
+        if (heldQuery) {
+            // Nothing before it went out: all of it is new to the listener.
+            QuerySnapshot first = std::move(*heldQuery);
+            heldQuery.reset();
+            first.changes.clear();
+            for (qsizetype i = 0; i < first.documents.size(); ++i)
+                first.changes.append({DocumentChange::Type::Added, first.documents[i], -1, int(i)});
+            deliver(std::move(first));
+        }
+        if (heldDocument) {
+            DocumentSnapshot first = std::move(*heldDocument);
+            heldDocument.reset();
+            deliver(std::move(first));
+        }
+    }
+};
+
+// The target's identity in the cache: its encoded form, as the service receives it.
+QByteArray targetKey(const ResourceNames &names, const std::optional<QuerySpec> &query,
+                     const Path &document)
+{
+    if (!query)
+        return QByteArray("document ") + names.documentName(document).c_str();
+    const std::string encoded = encodeQuery(*query).SerializeAsString();
+    return QByteArray("query ") + names.queryParent(query->collection).c_str() + ' ' +
+           QByteArray(encoded.data(), qsizetype(encoded.size()));
+}
+
+// A target the service has sent in full before shows the cache's result at once.
+QCoro::Task<void> releaseWhenSynced(std::shared_ptr<LocalCache> cache, QByteArray target,
+                                    std::weak_ptr<Bridge> weak)
+{
+    bool synced = false;
+    try {
+        synced = co_await cache->isSynced(std::move(target));
+    } catch (const DbError &) {
+    }
+    if (auto bridge = weak.lock(); bridge && synced)
+        bridge->release();
+}
+
+QCoro::Task<void> storeThenRelease(std::shared_ptr<LocalCache> cache, RemoteDocuments remote,
+                                   std::weak_ptr<Bridge> weak)
+{
+    try {
+        co_await cache->storeRemote(std::move(remote));
+    } catch (const DbError &error) {
+        qWarning().noquote() << QStringLiteral("The local cache could not keep the service's "
+                                               "documents: ")
+                             << error.message();
+    }
+    if (auto bridge = weak.lock())
+        bridge->release();
+}
+
+RemoteDocuments remoteOf(const QuerySnapshot &snapshot, const QuerySpec &query, bool whole,
+                         const QByteArray &target)
+{
+    RemoteDocuments remote;
+    if (whole) {
+        remote.documents = snapshot.documents;
+        if (!query.limit)
+            remote.wholeResult = query;
+        remote.syncedTarget = target;
+        return remote;
+    }
+    for (const DocumentChange &change : snapshot.changes) {
+        DocumentSnapshot document = change.document;
+        if (change.type == DocumentChange::Type::Removed)
+            document = DocumentSnapshot{change.document.path, false, {}, {}};
+        remote.documents.append(std::move(document));
+    }
+    return remote;
+}
+
+// What the service's stream does: its results go into the cache, which the listener hears.
+ListenStream::Callbacks serverCallbacks(std::weak_ptr<Bridge> weak,
+                                        std::shared_ptr<LocalCache> cache,
+                                        std::shared_ptr<WriteQueue> queue,
+                                        const std::optional<QuerySpec> &query,
+                                        const QByteArray &target)
+{
+    std::weak_ptr<WriteQueue> weakQueue = queue;
+    ListenStream::Callbacks server;
+    if (query) {
+        server.onQuery = [weak, cache, weakQueue, target,
+                          spec = *query](const QuerySnapshot &snapshot) {
+            auto b = weak.lock();
+            if (!b || b->stopped)
+                return;
+            if (auto q = weakQueue.lock())
+                q->serviceReachable();
+            const bool whole = !b->serverSeen;
+            b->serverSeen = true;
+            storeThenRelease(cache, remoteOf(snapshot, spec, whole, target), weak);
+        };
+    } else {
+        server.onDocument = [weak, cache, weakQueue, target](const DocumentSnapshot &snapshot) {
+            auto b = weak.lock();
+            if (!b || b->stopped)
+                return;
+            if (auto q = weakQueue.lock())
+                q->serviceReachable();
+            storeThenRelease(cache, RemoteDocuments{{snapshot}, std::nullopt, target}, weak);
+        };
+    }
+    server.onError = [weak](const DbError &error) {
+        auto b = weak.lock();
+        if (!b || b->stopped)
+            return;
+        if (error.code() == ErrorCode::Unavailable) {
+            // Out of reach: the cache answers meanwhile.
+            b->release();
+            return;
+        }
+        b->stopped = true;
+        b->local.cancel();
+        if (b->callbacks.onError)
+            b->callbacks.onError(error);
+    };
+    return server;
+}
+
+} // namespace
+
+Subscription listenThroughCache(std::shared_ptr<FirestoreClient> client,
+                                std::shared_ptr<LocalCache> cache,
+                                std::shared_ptr<WriteQueue> queue, std::optional<QuerySpec> query,
+                                Path document, ListenStream::Callbacks callbacks)
+{
+    auto bridge = std::make_shared<Bridge>();
+    bridge->query = query;
+    bridge->document = document;
+    bridge->callbacks = std::move(callbacks);
+    std::weak_ptr<Bridge> weak = bridge;
+    auto onLocalError = [weak](const DbError &error) {
+        if (auto b = weak.lock(); b && !b->stopped && b->callbacks.onError)
+            b->callbacks.onError(error);
+    };
+    auto onLocal = [weak](const auto &snapshot) {
+        auto b = weak.lock();
+        if (!b || b->stopped)
+            return;
+        if (b->released)
+            b->deliver(snapshot);
+        else
+            b->hold(snapshot);
+    };
+    if (query)
+        bridge->local = cache->view().listenQuery(*query, onLocal, onLocalError);
+    else
+        bridge->local = cache->view().listenDocument(document, onLocal, onLocalError);
+    bridge->refusals = queue->watchRefusals([weak](const DbError &error,
+                                                   const QList<Write> &writes) {
+        if (auto b = weak.lock(); b && !b->stopped && b->touchedBy(writes) && b->callbacks.onError)
+            b->callbacks.onError(error);
+    });
+    bridge->wait.setSingleShot(true);
+    QObject::connect(&bridge->wait, &QTimer::timeout, [weak]() {
+        if (auto b = weak.lock())
+            b->release();
+    });
+    const QByteArray target = targetKey(client->names(), query, document);
+    if (queue->offline()) {
+        bridge->released = true;
+    } else {
+        bridge->wait.start(kFirstResultWaitMs);
+        releaseWhenSynced(cache, target, weak);
+    }
+
+    ListenStream::Callbacks server = serverCallbacks(weak, cache, queue, query, target);
+    auto stream = std::make_shared<ListenStream>(std::move(client), std::move(query),
+                                                 std::move(document), std::move(server));
+    stream->start();
+    return Subscription([bridge, stream]() {
+        bridge->stopped = true;
+        bridge->wait.stop();
+        bridge->local.cancel();
+        bridge->refusals.cancel();
+        stream->stop();
+    });
+}
+
+} // namespace zelvanor::docdb::firestore

@@ -1,0 +1,139 @@
+// The shop's store service on the hosted engine with a cache, as a separate program that a test
+// can kill outright:
+//   offline_sales_child HOST CACHE_DIR STORE_ID warm      listens until the shop's lists came
+//   offline_sales_child HOST CACHE_DIR STORE_ID sell N    N sales, then waits to be killed
+//   offline_sales_child HOST CACHE_DIR STORE_ID show      prints the invoices it shows first
+//   offline_sales_child HOST CACHE_DIR STORE_ID sync N    waits until N invoices have their time
+// Each prints one line of counts: "<step> <invoices> <invoices without createdAt>".
+#include "app/app_services.h"
+#include "app/services/store_data_service.h"
+#include "plugins/backend_core/backend.h"
+#include "plugins/document_db/database_factory.h"
+#include "plugins/document_db/engines/firestore/firestore_engine.h"
+#include "plugins/identity/auth_factory.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroTask>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace zelvanor;
+
+namespace {
+
+class HostedDatabases : public docdb::DatabaseFactory
+{
+public:
+    explicit HostedDatabases(docdb::firestore::FirestoreSettings settings)
+        : m_settings(std::move(settings))
+    {
+    }
+    std::shared_ptr<docdb::DatabaseEngine> create(const backend::AppConfig &) override
+    {
+        return std::make_shared<docdb::firestore::FirestoreEngine>(m_settings);
+    }
+
+private:
+    docdb::firestore::FirestoreSettings m_settings;
+};
+
+class NoIdentities : public identity::AuthFactory
+{
+public:
+    std::shared_ptr<identity::Auth> create(const backend::AppConfig &) override { return {}; }
+};
+
+// Sale k: two lines, of products p0..p2; every third sale leaves 30 owing, to one of five
+// customers by phone.
+QCoro::Task<void> sell(StoreDataService service, int count)
+{
+    for (int k = 0; k < count; ++k) {
+        const QString first = QStringLiteral("p%1").arg(k % 3);
+        const QString second = QStringLiteral("p%1").arg((k + 1) % 3);
+        QList<InvoiceItem> items{InvoiceItem{first, first, 100, 60, 1},
+                                 InvoiceItem{second, second, 50, 20, 2}};
+        const double paid = k % 3 == 0 ? 170 : 200;
+        co_await service.checkout(std::move(items), 200, paid, PaymentMethod::cash,
+                                  QStringLiteral("زبون %1").arg(k % 5),
+                                  QStringLiteral("0790 %1").arg(k % 5), QStringLiteral("child"));
+    }
+}
+
+void report(const char *step, const QList<Invoice> &invoices)
+{
+    qsizetype pending = 0;
+    for (const Invoice &invoice : invoices)
+        pending += invoice.createdAt ? 0 : 1;
+    std::printf("%s %lld %lld\n", step, qlonglong(invoices.size()), qlonglong(pending));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 5)
+        return 2;
+    docdb::firestore::FirestoreSettings settings;
+    settings.projectId = qEnvironmentVariable("ZELVANOR_EMULATOR_PROJECT");
+    settings.host = QString::fromLocal8Bit(argv[1]);
+    settings.useTls = false;
+    settings.credentials = docdb::firestore::FirestoreSettings::Credentials::EmulatorOwner;
+    settings.cacheFolder = QString::fromLocal8Bit(argv[2]);
+    auto backend = std::make_shared<backend::Backend>(std::make_shared<HostedDatabases>(settings),
+                                                      std::make_shared<NoIdentities>());
+    backend->initializeDefaultApp({});
+    AppServices::install(backend, nullptr);
+    const StoreDataService service(QString::fromLocal8Bit(argv[3]));
+    const QByteArray step = argv[4];
+    const int count = argc > 5 ? QByteArray(argv[5]).toInt() : 0;
+
+    int lists = 0;
+    bool sold = false;
+    QList<Invoice> latest;
+    auto onInvoices = [&](const QList<Invoice> &invoices) {
+        latest = invoices;
+        ++lists;
+        if (step == "show") {
+            report("show", invoices);
+            app.quit();
+        } else if (step == "sync" && invoices.size() >= count &&
+                   std::all_of(invoices.cbegin(), invoices.cend(),
+                               [](const Invoice &i) { return i.createdAt.has_value(); })) {
+            report("sync", invoices);
+            app.quit();
+        } else if (step == "sell" && sold && invoices.size() >= count) {
+            report("sold", invoices);
+        }
+    };
+    int others = 0;
+    auto counted = [&](const auto &) {
+        if (++others == 2 && step == "warm")
+            QTimer::singleShot(0, &app, [&] {
+                if (lists > 0)
+                    report("warm", latest);
+                app.quit();
+            });
+    };
+    Subscription invoices = service.watchInvoices(onInvoices);
+    Subscription products = service.watchProducts(counted);
+    Subscription customers = service.watchCustomers(counted);
+    if (step == "sell") {
+        QTimer::singleShot(0, &app, [&] {
+            [](StoreDataService s, int n, bool &done, QList<Invoice> &seen) -> QCoro::Task<void> {
+                co_await sell(s, n);
+                done = true;
+                if (seen.size() >= n)
+                    report("sold", seen);
+            }(service, count, sold, latest);
+        });
+    }
+    const int result = app.exec();
+    invoices.cancel();
+    products.cancel();
+    customers.cancel();
+    AppServices::reset();
+    return result;
+}
