@@ -1,10 +1,10 @@
 #include "app/services/sales_report_pdf.h"
 
+#include "app/services/shaped_text_cache.h"
 #include "app/widgets/number_text.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -28,29 +28,7 @@ constexpr qreal kLineGapPt = 4;
 constexpr std::array<qreal, kReportColumns> kColumnShares{0.14, 0.15, 0.08, 0.25,
                                                           0.10, 0.10, 0.09, 0.09};
 
-constexpr int kRightAligned = Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop;
 constexpr int kCentred = Qt::AlignHCenter | Qt::AlignTop;
-
-// Text widths at one font, each distinct text measured once: dates, names and amounts repeat
-// from row to row.
-class TextWidths
-{
-public:
-    explicit TextWidths(const QFontMetricsF &metrics) : m_metrics(metrics) {}
-
-    const QFontMetricsF &metrics() const { return m_metrics; }
-    qreal of(const QString &text)
-    {
-        auto found = m_widths.constFind(text);
-        if (found == m_widths.cend())
-            found = m_widths.insert(text, m_metrics.horizontalAdvance(text));
-        return *found;
-    }
-
-private:
-    QFontMetricsF m_metrics;
-    QHash<QString, qreal> m_widths;
-};
 
 class ReportPainter
 {
@@ -85,22 +63,18 @@ public:
 
     void paintTable(const QList<Invoice> &invoices)
     {
-        const QFont cellFont = m_fonts.regular(kCellTextPt);
-        const QFont headFont = m_fonts.bold(kHeaderRowPt);
-        const QFontMetricsF cellMetrics(cellFont, &m_writer);
-        const QFontMetricsF headMetrics(headFont, &m_writer);
-        TextWidths headWidths(headMetrics);
-        TextWidths cellWidths(cellMetrics);
-        const qreal headHeight = rowHeight(reportTableHeader(), headWidths);
-        paintRow(reportTableHeader(), headFont, headWidths, headHeight, true);
+        ShapedTextCache head(m_fonts.bold(kHeaderRowPt), &m_writer);
+        ShapedTextCache cells(m_fonts.regular(kCellTextPt), &m_writer);
+        const qreal headHeight = rowHeight(reportTableHeader(), head);
+        paintRow(reportTableHeader(), head, headHeight, true);
         for (const Invoice &invoice : invoices) {
             const ReportTableRow row = reportTableRow(invoice);
-            const qreal height = rowHeight(row, cellWidths);
+            const qreal height = rowHeight(row, cells);
             if (m_y + height > m_height) {
                 newPage();
-                paintRow(reportTableHeader(), headFont, headWidths, headHeight, true);
+                paintRow(reportTableHeader(), head, headHeight, true);
             }
-            paintRow(row, cellFont, cellWidths, height, false);
+            paintRow(row, cells, height, false);
         }
     }
 
@@ -171,23 +145,19 @@ private:
 
     qreal innerWidth(int column) const { return m_columns[size_t(column)].width - 2 * padding(); }
 
-    qreal rowHeight(const ReportTableRow &row, TextWidths &widths) const
+    // The tallest cell's lines; a cell on one line takes the font's height.
+    qreal rowHeight(const ReportTableRow &row, ShapedTextCache &texts) const
     {
-        qreal text = widths.metrics().height();
+        qreal text = texts.metrics().height();
         for (int c = 0; c < kReportColumns; ++c) {
-            const QString &cell = row[size_t(c)];
-            // Most cells fit on one line; only the others are laid out to measure them.
-            if (widths.of(cell) <= innerWidth(c))
-                continue;
-            const QRectF wrapped = widths.metrics().boundingRect(
-                QRectF(0, 0, innerWidth(c), 1e7), kRightAligned | Qt::TextWordWrap, cell);
-            text = qMax(text, wrapped.height());
+            const ShapedTextCache::Shape &cell = texts.shape(row[size_t(c)], innerWidth(c));
+            if (cell.lines > 1)
+                text = qMax(text, cell.height);
         }
         return text + 2 * padding();
     }
 
-    void paintRow(const ReportTableRow &row, const QFont &font, TextWidths &widths, qreal h,
-                  bool header)
+    void paintRow(const ReportTableRow &row, ShapedTextCache &texts, qreal h, bool header)
     {
         const QRectF line(0, m_y, m_width, h);
         if (header)
@@ -199,20 +169,9 @@ private:
             m_painter.drawLine(QPointF(x, m_y), QPointF(x, m_y + h));
         }
         m_painter.setPen(Qt::black);
-        m_painter.setFont(font);
-        const qreal baseline = m_y + padding() + widths.metrics().ascent();
         for (int c = 0; c < kReportColumns; ++c) {
-            const Column &col = m_columns[size_t(c)];
-            const QString &text = row[size_t(c)];
-            const qreal right = col.x + col.width - padding();
-            // A cell on one line is placed at its measured width, without a line layout.
-            const qreal width = widths.of(text);
-            if (width <= innerWidth(c)) {
-                m_painter.drawText(QPointF(right - width, baseline), text);
-                continue;
-            }
-            const QRectF cell(col.x + padding(), m_y + padding(), innerWidth(c), h - 2 * padding());
-            m_painter.drawText(cell, kRightAligned | Qt::TextWordWrap, text);
+            const QPointF topLeft(m_columns[size_t(c)].x + padding(), m_y + padding());
+            texts.paint(m_painter, topLeft, texts.shape(row[size_t(c)], innerWidth(c)));
         }
         m_y += h;
     }
