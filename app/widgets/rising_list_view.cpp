@@ -44,16 +44,17 @@ void RisingListView::setHoverEnabled(bool enabled)
 
 void RisingListView::restartEntrances()
 {
-    m_firstSeen.clear();
+    m_entrances.clear();
     viewport()->update();
 }
 
 qreal RisingListView::entranceProgress(int row) const
 {
-    auto it = m_firstSeen.find(row);
-    if (it == m_firstSeen.end())
-        it = m_firstSeen.insert(row, m_clock.elapsed());
-    const qint64 since = m_clock.elapsed() - *it - m_delay(row);
+    const qint64 key = entranceKey(row);
+    auto it = m_entrances.find(key);
+    if (it == m_entrances.end())
+        it = m_entrances.insert(key, {m_clock.elapsed(), m_delay(row)});
+    const qint64 since = m_clock.elapsed() - it->firstSeenMs - it->delayMs;
     return easeOut().valueForProgress(qBound<qreal>(0, qreal(since) / kRiseMs, 1));
 }
 
@@ -68,8 +69,8 @@ void RisingListView::paintEvent(QPaintEvent *event)
     // Keep repainting while a row painted so far is still rising in or a lift is changing.
     bool animating = !m_hover.isEmpty();
     const qint64 now = m_clock.elapsed();
-    for (auto it = m_firstSeen.cbegin(); !animating && it != m_firstSeen.cend(); ++it)
-        animating = now - *it < kRiseMs + m_delay(it.key());
+    for (auto it = m_entrances.cbegin(); !animating && it != m_entrances.cend(); ++it)
+        animating = now - it->firstSeenMs < kRiseMs + it->delayMs;
     if (animating && !m_animationTick.isActive())
         m_animationTick.start();
     else if (!animating)
@@ -105,6 +106,11 @@ void RisingListView::setHovered(int row)
 bool RisingListView::isHoverable(const QModelIndex &) const
 {
     return true;
+}
+
+qint64 RisingListView::entranceKey(int row) const
+{
+    return row;
 }
 
 void RisingListView::mouseMoveEvent(QMouseEvent *event)

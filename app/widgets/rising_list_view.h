@@ -40,6 +40,9 @@ public:
 protected:
     // Whether the row under the pointer lifts; every row by default.
     virtual bool isHoverable(const QModelIndex &index) const;
+    // What a row's entrance belongs to: its position by default; a list whose rows move (new
+    // ones on top) names the record so that a row shown once never enters again.
+    virtual qint64 entranceKey(int row) const;
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -51,8 +54,13 @@ private:
     Delay m_delay;
     bool m_hoverEnabled = true;
     QElapsedTimer m_clock;
-    mutable QHash<int, qint64> m_firstSeen; // row -> ms when it was first painted
-    QHash<int, qreal> m_hover;              // row -> lift progress
+    struct Entrance
+    {
+        qint64 firstSeenMs; // when the row was first painted
+        int delayMs;
+    };
+    mutable QHash<qint64, Entrance> m_entrances; // by entranceKey
+    QHash<int, qreal> m_hover;                   // row -> lift progress
     int m_hoveredRow = -1;
     QTimer m_animationTick;
 };

@@ -93,15 +93,29 @@ struct ShownDashboard
     Clock::time_point shown;
 };
 
+// The last second of the day before the big shop's newest sale: a whole day of sales and
+// payments in today's feed, whatever the hour the shop was dated from (just after midnight,
+// today holds almost nothing).
+QDateTime endOfAWholeDay()
+{
+    QDateTime newest;
+    for (const Invoice &invoice : bigShopLists().invoices) {
+        if (invoice.createdAt && (!newest.isValid() || *invoice.createdAt > newest))
+            newest = *invoice.createdAt;
+    }
+    return QDateTime(newest.date().addDays(-1), QTime(23, 59, 59));
+}
+
 // From the lists' first delivery to the first figures on a new dashboard: every card and
-// today's whole feed built once.
+// today's whole feed (a whole day of the big shop) built once.
 void BM_FirstFiguresOnANewDashboard(benchmark::State &state)
 {
-    BigShop::instance();
+    const QDateTime now = endOfAWholeDay();
     for (auto _ : state) {
         const auto start = Clock::now();
         DashboardScreen screen(BigShop::instance().storeId(), true,
                                [](const QString &, const std::optional<QString> &) {});
+        screen.setClock([now] { return now; });
         screen.resize(1280, 800);
         runUntil([&] { return screen.figures().has_value(); });
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());

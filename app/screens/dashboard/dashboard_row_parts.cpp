@@ -7,17 +7,6 @@
 
 namespace zelvanor {
 
-QLabel *iconTile(const QPixmap &icon, const QColor &fill, int side)
-{
-    auto *tile = new QLabel;
-    tile->setFixedSize(side, side);
-    tile->setAlignment(Qt::AlignCenter);
-    tile->setPixmap(icon);
-    tile->setStyleSheet(
-        QStringLiteral("background: %1; border-radius: 10px;").arg(styleSheetColour(fill)));
-    return tile;
-}
-
 QLabel *pillLabel(const QString &text, const QColor &color, const QColor &fill, const QFont &base)
 {
     auto *pill = new QLabel(text);

@@ -4,7 +4,6 @@
 #include <QString>
 
 class QFont;
-class QPixmap;
 class QLabel;
 class QWidget;
 
@@ -12,8 +11,6 @@ namespace zelvanor {
 
 // The small pieces the dashboard's list rows are made of.
 
-// A square tile with a small icon on it.
-QLabel *iconTile(const QPixmap &icon, const QColor &fill, int side = 34);
 // A rounded pill with a short text in `color` on `fill`.
 QLabel *pillLabel(const QString &text, const QColor &color, const QColor &fill, const QFont &base);
 } // namespace zelvanor

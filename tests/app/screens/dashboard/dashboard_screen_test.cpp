@@ -1,9 +1,8 @@
 #include "app/screens/dashboard/dashboard_body.h"
 #include "app/screens/dashboard/debtors_card.h"
-#include "app/screens/dashboard/invoice_expand_row.h"
 #include "app/screens/dashboard/kpi_card_flow.h"
 #include "app/screens/dashboard/low_stock_card.h"
-#include "app/screens/dashboard/payment_row.h"
+#include "app/screens/dashboard/todays_feed_view.h"
 #include "app/screens/dashboard/todays_invoices_card.h"
 #include "app/screens/shell/section_key.h"
 #include "app/services/store_data_service.h"
@@ -22,6 +21,9 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <functional>
@@ -173,37 +175,69 @@ TEST_F(DashboardScreenTest, AnInvoiceRowOpensAndClosesItsLines)
                      {QStringLiteral("p2"), QStringLiteral("كيبل"), 1000, 500, 1}};
     addInvoice(invoice, todayAt(13, 7));
     auto screen = openDashboard(true);
-    const QList<QWidget *> rows = screen->body()->invoicesCard()->rows();
-    ASSERT_EQ(rows.size(), 1);
-    auto *row = qobject_cast<InvoiceExpandRow *>(rows.first());
-    ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->texts().time, QStringLiteral("01:07 م"));
-    EXPECT_EQ(row->texts().tile, QStringLiteral("ن"));
-    EXPECT_EQ(row->texts().name, QStringLiteral("زبون كاش"));
-    EXPECT_EQ(row->texts().subline, QStringLiteral("- · 2 صنف"));
-    EXPECT_EQ(row->texts().pill, QStringLiteral("نقد"));
-    EXPECT_EQ(row->texts().total, QStringLiteral("9000 د.ع"));
-    EXPECT_EQ(row->detailLines(), (QStringList{QStringLiteral("راوتر × 2 8000 د.ع"),
-                                               QStringLiteral("كيبل × 1 1000 د.ع")}));
+    TodaysFeedView *feed = screen->body()->invoicesCard()->view();
+    ASSERT_EQ(feed->feed().rowCount(), 1);
+    const TodaysFeedModel::Row row = feed->feed().row(0);
+    ASSERT_NE(row.invoice, nullptr);
+    EXPECT_EQ(row.time, QStringLiteral("01:07 م"));
+    EXPECT_EQ(row.tile, QStringLiteral("ن"));
+    EXPECT_EQ(row.name, QStringLiteral("زبون كاش"));
+    EXPECT_EQ(row.subline, QStringLiteral("- · 2 صنف"));
+    EXPECT_EQ(row.pill, QStringLiteral("نقد"));
+    EXPECT_EQ(row.amount, QStringLiteral("9000 د.ع"));
+    QStringList details;
+    for (const TodaysFeedModel::DetailLine &line : TodaysFeedModel::detailLinesOf(*row.invoice))
+        details.append(line.what + QLatin1Char(' ') + line.amount);
+    EXPECT_EQ(details, (QStringList{QStringLiteral("راوتر × 2 8000 د.ع"),
+                                    QStringLiteral("كيبل × 1 1000 د.ع")}));
 
-    EXPECT_FALSE(row->expanded());
-    EXPECT_TRUE(!row->details() || !row->details()->isVisible());
-    QTest::mouseClick(row->line(), Qt::LeftButton, {}, row->line()->rect().center());
-    EXPECT_TRUE(row->expanded());
-    ASSERT_NE(row->details(), nullptr);
-    EXPECT_TRUE(row->details()->isVisible());
-    QTest::mouseClick(row->line(), Qt::LeftButton, {}, row->line()->rect().center());
-    EXPECT_FALSE(row->expanded());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !row->details()->isVisible(); }, 2000))
+    const int closedHeight = feed->height();
+    const auto tap = [&](int at) {
+        QTest::mouseClick(feed->viewport(), Qt::LeftButton, {}, feed->lineRect(at).center());
+    };
+    EXPECT_FALSE(feed->feed().row(0).expanded);
+    EXPECT_FALSE(feed->detailsShown(0));
+    tap(0);
+    EXPECT_TRUE(feed->feed().row(0).expanded);
+    EXPECT_TRUE(feed->detailsShown(0));
+    EXPECT_GT(feed->height(), closedHeight) << "the lines open under the row";
+    EXPECT_GT(feed->visualRect(feed->model()->index(0, 0)).height(), feed->lineRect(0).height());
+    tap(0);
+    EXPECT_FALSE(feed->feed().row(0).expanded);
+    EXPECT_TRUE(feed->detailsShown(0)) << "the lines fade out first";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !feed->detailsShown(0); }, 2000))
         << "the lines fade out, then go";
+    EXPECT_EQ(feed->height(), closedHeight);
 
     // A new delivery keeps the row and its state.
-    QTest::mouseClick(row->line(), Qt::LeftButton, {}, row->line()->rect().center());
+    tap(0);
     addSale(50, todayAt(14));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return screen->body()->invoicesCard()->rows().size() == 2; }, 5000));
-    EXPECT_EQ(screen->body()->invoicesCard()->rows()[1], row);
-    EXPECT_TRUE(row->expanded());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return feed->feed().rowCount() == 2; }, 5000));
+    EXPECT_EQ(feed->feed().row(1).id, row.id);
+    EXPECT_TRUE(feed->feed().row(1).expanded);
+    EXPECT_FALSE(feed->feed().row(0).expanded);
+    EXPECT_TRUE(feed->detailsShown(1));
+}
+
+// The feed is as tall as its rows: the dashboard's column scrolls over it, never the list
+// inside it.
+TEST_F(DashboardScreenTest, TheFeedIsAsTallAsItsRowsAndLeavesTheWheelToTheColumn)
+{
+    for (int i = 0; i < 30; ++i)
+        addSale(100 + i, todayAt(8, i));
+    auto screen = openDashboard(true, 1280);
+    TodaysFeedView *feed = screen->body()->invoicesCard()->view();
+    ASSERT_EQ(feed->feed().rowCount(), 30);
+    EXPECT_EQ(feed->height(), feed->contentHeight());
+    EXPECT_EQ(feed->verticalScrollBar()->maximum(), 0);
+    EXPECT_GT(screen->scrollArea()->verticalScrollBar()->maximum(), feed->height() / 2);
+    // Left unaccepted, the window system hands the wheel on to the scrolling column.
+    const QPoint at = feed->lineRect(2).center();
+    QWheelEvent wheel(at, feed->viewport()->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, {},
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(feed->viewport(), &wheel);
+    EXPECT_FALSE(wheel.isAccepted());
+    EXPECT_EQ(feed->verticalScrollBar()->value(), 0);
 }
 
 TEST_F(DashboardScreenTest, APaymentRowOpensItsDetailsWithTheCreditSalesOfThatName)
@@ -217,13 +251,16 @@ TEST_F(DashboardScreenTest, APaymentRowOpensItsDetailsWithTheCreditSalesOfThatNa
     addPayment(QStringLiteral("سعد"), 250, todayAt(11, 30));
     addPayment(QString(), 40, todayAt(9));
     auto screen = openDashboard(true);
-    const QList<QWidget *> rows = screen->body()->invoicesCard()->rows();
-    ASSERT_EQ(rows.size(), 2);
-    auto *row = qobject_cast<PaymentRow *>(rows.first());
-    ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->nameText(), QStringLiteral("سعد"));
+    TodaysFeedView *feed = screen->body()->invoicesCard()->view();
+    ASSERT_EQ(feed->feed().rowCount(), 2);
+    ASSERT_NE(feed->feed().row(0).payment, nullptr);
+    EXPECT_EQ(feed->feed().row(0).name, QStringLiteral("سعد"));
+    EXPECT_EQ(feed->feed().row(0).amount, QStringLiteral("250 د.ع"));
+    const auto tap = [&](int at) {
+        QTest::mouseClick(feed->viewport(), Qt::LeftButton, {}, feed->lineRect(at).center());
+    };
 
-    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    tap(0);
     AppDialogFrame *dialog = topDialogOf(screen.get());
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->title(), QStringLiteral("تفاصيل دين - سعد"));
@@ -259,9 +296,9 @@ TEST_F(DashboardScreenTest, APaymentRowOpensItsDetailsWithTheCreditSalesOfThatNa
     EXPECT_TRUE(texts.contains(QStringLiteral("شاحن × 1")));
     dialog->reject();
 
-    auto *nameless = qobject_cast<PaymentRow *>(rows.last());
-    ASSERT_NE(nameless, nullptr);
-    QTest::mouseClick(nameless, Qt::LeftButton, {}, nameless->rect().center());
+    ASSERT_NE(feed->feed().row(1).payment, nullptr);
+    EXPECT_EQ(feed->feed().row(1).name, QStringLiteral("زبون"));
+    tap(1);
     dialog = topDialogOf(screen.get());
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->title(), QStringLiteral("تفاصيل دين - زبون"));

@@ -1,4 +1,6 @@
 #include "app/screens/dashboard/dashboard_body.h"
+#include "app/screens/dashboard/todays_feed_view.h"
+#include "app/screens/dashboard/todays_invoices_card.h"
 #include "app/services/store_data_service.h"
 #include "app/theme/app_theme.h"
 #include "tests/app/screens/dashboard/dashboard_shop_fixture.h"
@@ -72,6 +74,28 @@ TEST_F(DashboardScreenshotsTest, Screenshots)
     shoot(true, 800, QStringLiteral("dashboard_manager_800"));
     shoot(true, 650, QStringLiteral("dashboard_manager_650"));
     shoot(false, 650, QStringLiteral("dashboard_employee_650"));
+
+    // A sale opened in the feed, and a debt payment's details over the dashboard.
+    auto screen = openDashboard(true, 1280, false);
+    screen->resize(1280, 3400);
+    TodaysFeedView *feed = screen->body()->invoicesCard()->view();
+    QTest::qWait(1800);
+    int payment = -1;
+    for (int row = 0; row < feed->feed().rowCount(); ++row) {
+        if (feed->feed().row(row).payment)
+            payment = row;
+        else if (feed->feed().row(row).invoice->items.size() > 1)
+            QTest::mouseClick(feed->viewport(), Qt::LeftButton, {}, feed->lineRect(row).center());
+    }
+    QTest::qWait(400);
+    const QRect card = screen->body()->invoicesCard()->geometry().translated(
+        screen->body()->mapTo(screen.get(), QPoint()));
+    ASSERT_TRUE(screen->grab(card).save(dir + QStringLiteral("/dashboard_feed_opened.png")));
+    ASSERT_GE(payment, 0);
+    screen->resize(1280, 800);
+    QTest::mouseClick(feed->viewport(), Qt::LeftButton, {}, feed->lineRect(payment).center());
+    QTest::qWait(600);
+    ASSERT_TRUE(screen->grab().save(dir + QStringLiteral("/dashboard_payment_dialog.png")));
 }
 
 } // namespace
