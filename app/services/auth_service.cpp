@@ -3,6 +3,7 @@
 #include "app/app_services.h"
 #include "app/models/record_fields.h"
 #include "app/services/stored_password_seal.h"
+#include "app/widgets/bidi_text.h"
 #include "plugins/backend_core/backend.h"
 
 #include "zelvanor/deployment_config.h"
@@ -252,7 +253,7 @@ QCoro::Task<QString> sealPassword(Clients c, QString password)
     if (!sealed)
         throw AuthFailure(QStringLiteral("ملف مفتاح الرموز المخزّنة ما ينقرا أو ما ينكتب على هذا "
                                          "الجهاز، فما انحفظ أي شي. راجع الملف: ") +
-                          QChar(0x2066) + c->seal.keyFile() + QChar(0x2069));
+                          leftToRightRun(c->seal.keyFile()));
     co_return *sealed;
 }
 

@@ -2,9 +2,10 @@
 
 namespace zelvanor {
 
-QString isolatedLeftToRight(const QString &text)
+QString leftToRightRun(const QString &text)
 {
-    return QChar(0x2066) + text + QChar(0x2069);
+    const QChar mark(0x200E);
+    return mark + text + mark;
 }
 
 } // namespace zelvanor

@@ -20,12 +20,6 @@ QString isoDateText(const QDate &date)
            QLatin1Char('-') + twoDigits(date.day());
 }
 
-QString leftToRightRun(const QString &text)
-{
-    const QChar mark(0x200E);
-    return mark + text + mark;
-}
-
 QString halfDayMark(int hour)
 {
     return hour < 12 ? QStringLiteral("ص") : QStringLiteral("م");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/widgets/bidi_text.h" // leftToRightRun: a date or time placed after Arabic words
+
 #include <QString>
 
 class QDate;
@@ -16,11 +18,6 @@ QString isoDateText(const QDate &date);
 // The 12-hour clock: two-digit hour (0 and 12 both read 12), ":", two-digit minutes, a space,
 // then "ص" before noon and "م" from noon on: 14:05 reads "02:05 م".
 QString clockText12(const QTime &time);
-
-// A date or time placed after Arabic words: in right-to-left text the digits after Arabic letters
-// read as Arabic numbers, and a "-" between them no longer joins them, so "2026-12-11" would show
-// as "11-12-2026". Left-to-right marks around the run keep it in its written order.
-QString leftToRightRun(const QString &text);
 
 // The Arabic marker of the half of the day: "ص" for hours 0 to 11, "م" for 12 to 23.
 QString halfDayMark(int hour);

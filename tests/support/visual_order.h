@@ -23,17 +23,21 @@ inline qreal drawnX(const QString &text, int index, const QFont &font = QFont())
 }
 
 // True when `run` (its first occurrence in `text`) is drawn in its written order: each character
-// left of the next, as a date or a clock must read.
+// left of the next, as a date or a clock must read. A text of several lines is laid out line by
+// line, as a label draws it.
 inline bool drawnLeftToRight(const QString &text, const QString &run, const QFont &font = QFont())
 {
-    const int start = text.indexOf(run);
-    if (start < 0)
-        return false;
-    for (int i = start; i + 1 < start + run.size(); ++i) {
-        if (drawnX(text, i, font) >= drawnX(text, i + 1, font))
-            return false;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const int start = line.indexOf(run);
+        if (start < 0)
+            continue;
+        for (int i = start; i + 1 < start + run.size(); ++i) {
+            if (drawnX(line, i, font) >= drawnX(line, i + 1, font))
+                return false;
+        }
+        return true;
     }
-    return true;
+    return false;
 }
 
 // The text as read, without the invisible marks that only steer its direction.

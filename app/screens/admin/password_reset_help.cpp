@@ -11,7 +11,7 @@ namespace {
 // A Latin command inside Arabic text, kept whole and left to right.
 QString command(const QString &text)
 {
-    return isolatedLeftToRight(text);
+    return leftToRightRun(text);
 }
 
 // Each arrow is a step of a path read right to left. Without the marks, two Latin names with an

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/widgets/bidi_text.h"
+
 #include <QString>
 
 #include <optional>
@@ -40,11 +42,14 @@ public:
 
     static inline const QString kUnreadableText = QStringLiteral("تعذّر قراءة الرمز");
     static inline const QString kLockedHereText = QStringLiteral("محفوظ، بس ما ينفتح هنا");
-    static inline const QString kLockedHereNote = QStringLiteral(
-        "الرمز محفوظ بمفتاح جهاز ثاني أو بمفتاح ضاع، فما ينفتح على هذا الجهاز. انقل المفتاح من "
-        "الجهاز اللي حفظه، أو حط رمز جديد:\n"
-        "هناك: \u2066zelvanor-admin export-password-key\u2069\n"
-        "وهنا: \u2066zelvanor-admin import-password-key\u2069");
+    static inline const QString kLockedHereNote =
+        QStringLiteral(
+            "الرمز محفوظ بمفتاح جهاز ثاني أو بمفتاح ضاع، فما ينفتح على هذا الجهاز. انقل المفتاح من "
+            "الجهاز اللي حفظه، أو حط رمز جديد:\n"
+            "هناك: ") +
+        leftToRightRun(QStringLiteral("zelvanor-admin export-password-key")) +
+        QStringLiteral("\nوهنا: ") +
+        leftToRightRun(QStringLiteral("zelvanor-admin import-password-key"));
 
 private:
     bool hasCode() const { return !m_loading && m_code && !m_code->isEmpty(); }

@@ -90,10 +90,9 @@ QString ExpensesScreenState::rowTitle(const Expense &expense)
 QString ExpensesScreenState::rowDetail(const Expense &expense)
 {
     // After the Arabic label the date's numbers would otherwise read day first.
-    const QString date =
-        expense.createdAt
-            ? isolatedLeftToRight(isoDateText(expense.createdAt->toLocalTime().date()))
-            : QStringLiteral("-");
+    const QString date = expense.createdAt
+                             ? leftToRightRun(isoDateText(expense.createdAt->toLocalTime().date()))
+                             : QStringLiteral("-");
     return expenseCategoryLabel(expense.category) + QStringLiteral(" . ") + date;
 }
 

@@ -71,9 +71,8 @@ QWidget *logRow(const InventoryLogEntry &entry, const AppPalette &palette)
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(label(row.productName, 14, palette.textPrimary, true));
-    texts->addWidget(
-        label(row.typeLabel + QStringLiteral(" — ") + isolatedLeftToRight(row.dateText), 12,
-              palette.textSecondary));
+    texts->addWidget(label(row.typeLabel + QStringLiteral(" — ") + leftToRightRun(row.dateText), 12,
+                           palette.textSecondary));
     layout->addLayout(texts, 1);
     if (!row.deltaText.isEmpty())
         layout->addWidget(

@@ -1,6 +1,7 @@
 #include "tests/app/services/accounts_fixture.h"
 
 #include "app/services/stored_password_seal.h"
+#include "app/widgets/bidi_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,7 +99,7 @@ TEST_F(AuthServiceStoredPasswordTest, AKeyFileThatCannotBeUsedFailsInArabicBefor
     const std::string expected =
         (QStringLiteral("ملف مفتاح الرموز المخزّنة ما ينقرا أو ما ينكتب على هذا الجهاز، فما "
                         "انحفظ أي شي. راجع الملف: ") +
-         QChar(0x2066) + m_backend->keyFile() + QChar(0x2069))
+         leftToRightRun(m_backend->keyFile()))
             .toStdString();
     EXPECT_EQ(failureOf(m_service->createManagerAccount(m_admin, "s2", "o2", "sami", "0781", "",
                                                         "second-Secret-2")),

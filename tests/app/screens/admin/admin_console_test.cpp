@@ -10,6 +10,7 @@
 #include "app/widgets/app_dialog_field.h"
 #include "app/widgets/app_toast.h"
 #include "tests/app/screens/admin/admin_console_fixture.h"
+#include "tests/support/visual_order.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -445,6 +446,13 @@ TEST_F(AdminConsoleTest, TheResetHintNamesTheRunningBackendsWay)
     EXPECT_TRUE(
         hint->text().contains(QStringLiteral("zelvanor-admin reset-password --phone \"0770 5\"")));
     EXPECT_FALSE(hint->text().contains(QStringLiteral("Firebase")));
+    // The command stays whole and left to right inside the Arabic sentence.
+    EXPECT_TRUE(zelvanor::testing::drawnLeftToRight(
+        hint->text(), QStringLiteral("zelvanor-admin reset-password --phone \"0770 5\""),
+        hint->font()));
+    EXPECT_TRUE(
+        zelvanor::testing::drawnLeftToRight(storedCodeEditNote(PasswordResetRoute::adminTool),
+                                            QStringLiteral("zelvanor-admin reset-password")));
     EXPECT_FALSE(storedCodeEditNote(PasswordResetRoute::adminTool).contains("Firebase"));
     EXPECT_TRUE(storedCodeEditNote(PasswordResetRoute::hostedConsole).contains("Firebase Console"));
 }

@@ -6,7 +6,9 @@
 #include "app/theme/app_theme.h"
 #include "app/widgets/app_dialog_actions.h"
 #include "app/widgets/app_dialog_field.h"
+#include "app/widgets/bidi_text.h"
 #include "tests/app/screens/admin/admin_console_fixture.h"
+#include "tests/support/visual_order.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,6 +61,12 @@ TEST_F(AdminConsoleTest, ACopyThatCannotBeOpenedHereSaysSoAndCanBeReplaced)
     EXPECT_EQ(details->codeValueLabel()->text(), QStringLiteral("محفوظ، بس ما ينفتح هنا"));
     ASSERT_TRUE(details->codeNoteLabel()->isVisibleTo(details));
     EXPECT_TRUE(details->codeNoteLabel()->text().contains(QStringLiteral("import-password-key")));
+    for (const char *command :
+         {"zelvanor-admin export-password-key", "zelvanor-admin import-password-key"})
+        EXPECT_TRUE(zelvanor::testing::drawnLeftToRight(details->codeNoteLabel()->text(),
+                                                        QString::fromLatin1(command),
+                                                        details->codeNoteLabel()->font()))
+            << command;
     EXPECT_TRUE(details->editButton()->isVisibleTo(details));
     EXPECT_FALSE(details->revealButton()->isVisibleTo(details));
     EXPECT_FALSE(details->copyButton()->isVisibleTo(details));
@@ -112,11 +120,17 @@ TEST_F(AdminConsoleTest, AKeyFileThatCannotBeUsedStopsShopCreationWithAnArabicMe
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->state().isBusy(); }, 10000));
     const QString expected = QStringLiteral("ملف مفتاح الرموز المخزّنة ما ينقرا أو ما ينكتب على "
                                             "هذا الجهاز، فما انحفظ أي شي. راجع الملف: ") +
-                             QChar(0x2066) + m_backend->keyFile() + QChar(0x2069);
+                             leftToRightRun(m_backend->keyFile());
     EXPECT_EQ(dialog->state().errorText(), expected);
     bool shown = false;
-    for (QLabel *label : dialog->findChildren<QLabel *>())
-        shown = shown || (label->isVisibleTo(dialog) && label->text() == expected);
+    for (QLabel *label : dialog->findChildren<QLabel *>()) {
+        if (!label->isVisibleTo(dialog) || label->text() != expected)
+            continue;
+        shown = true;
+        // The path reads as written, not broken at its slashes.
+        EXPECT_TRUE(zelvanor::testing::drawnLeftToRight(label->text(), m_backend->keyFile(),
+                                                        label->font()));
+    }
     EXPECT_TRUE(shown);
     shoot(m_window.get(), "admin_create_key_problem");
     EXPECT_EQ(countOf("stores"), stores);

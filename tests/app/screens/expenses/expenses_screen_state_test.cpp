@@ -1,6 +1,7 @@
 #include "app/screens/expenses/expenses_screen_state.h"
 #include "app/widgets/expense_categories.h"
 #include "app/widgets/validators.h"
+#include "tests/support/visual_order.h"
 
 #include <gtest/gtest.h>
 
@@ -130,7 +131,9 @@ TEST(ExpensesScreenState, RowTexts)
         expense("n", 2500.5, ExpenseCategory::utilities, at(2026, 3, 7), QString("مولدة"));
     EXPECT_EQ(ExpensesScreenState::rowTitle(noted), "مولدة");
     // The date stays one left-to-right run after the Arabic label.
-    EXPECT_EQ(ExpensesScreenState::rowDetail(noted), "كهرباء وخدمات . \u20662026-03-07\u2069");
+    const QString detail = ExpensesScreenState::rowDetail(noted);
+    EXPECT_EQ(zelvanor::testing::withoutDirectionMarks(detail), "كهرباء وخدمات . 2026-03-07");
+    EXPECT_TRUE(zelvanor::testing::drawnLeftToRight(detail, "2026-03-07"));
     EXPECT_EQ(ExpensesScreenState::rowAmount(noted), "-2501 د.ع");
 
     const Expense bare = expense("b", 1234567, ExpenseCategory::salaries, std::nullopt, QString());

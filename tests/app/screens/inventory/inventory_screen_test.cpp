@@ -1,16 +1,19 @@
 #include "app/app_services.h"
 #include "app/screens/inventory/inventory_header_row.h"
-#include "app/screens/inventory/inventory_table.h"
 #include "app/screens/inventory/inventory_screen.h"
+#include "app/screens/inventory/inventory_table.h"
 #include "app/screens/shell/focus_request.h"
 #include "app/services/store_data_service.h"
 #include "app/widgets/app_dialog_actions.h"
 #include "app/widgets/app_dialog_field.h"
 #include "app/widgets/app_dialog_frame.h"
 #include "tests/support/temp_backend.h"
+#include "tests/support/visual_order.h"
 
 #include <QComboBox>
 #include <QCoro/QCoroTask>
+#include <QDate>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -234,4 +237,28 @@ TEST_F(InventoryScreenTest, ATapOnAColumnSortsTheRowsWithTheOrderMadeAhead)
     screen->grab().save("/tmp/inventory-sorted-by-quantity.png");
     QTest::mouseClick(header, Qt::LeftButton, {}, quantity);
     EXPECT_EQ(rows(), QStringList({"شاحن", "كيبل", "راوتر"}));
+}
+
+// The log's rows put the date after the Arabic type label: it still reads year first.
+TEST_F(InventoryScreenTest, TheStockLogDrawsEachRowsDateInItsOrder)
+{
+    open();
+    addProduct("راوتر", 5);
+    ASSERT_TRUE(waitForRows(2));
+    QTest::mouseClick(screen->logButton(), Qt::LeftButton);
+    const QString date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    QLabel *row = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            AppDialogFrame *dialog = topDialogOf(screen.get());
+            for (QLabel *label : dialog ? dialog->findChildren<QLabel *>() : QList<QLabel *>())
+                if (label->text().contains(date))
+                    row = label;
+            return row != nullptr;
+        },
+        5000));
+    EXPECT_TRUE(
+        zelvanor::testing::withoutDirectionMarks(row->text()).startsWith("إضافة منتج جديد"));
+    EXPECT_TRUE(zelvanor::testing::drawnLeftToRight(row->text(), date, row->font()))
+        << row->text().toStdString();
 }
