@@ -31,6 +31,19 @@ int unreadCount(const QList<ChatMessage> &messages, bool forAdmin)
     return count;
 }
 
+QCoro::Task<QList<ChatMessage>> newestOf(docdb::CollectionReference messages, int count)
+{
+    const docdb::QuerySnapshot newest =
+        co_await messages.orderBy(QStringLiteral("createdAt"), docdb::Direction::Descending)
+            .limit(count)
+            .get();
+    QList<ChatMessage> list;
+    list.reserve(newest.documents.size());
+    for (auto it = newest.documents.crbegin(); it != newest.documents.crend(); ++it)
+        list.append(ChatMessage::fromDoc(*it));
+    co_return list;
+}
+
 QCoro::Task<void> addMessage(docdb::CollectionReference messages, ChatMessage message)
 {
     co_await messages.add(message.toDoc());
@@ -59,6 +72,11 @@ QCoro::Task<void> markSideRead(docdb::CollectionReference messages, QString key,
 } // namespace
 
 ChatService::ChatService(QString storeId) : m_storeId(std::move(storeId)) {}
+
+QCoro::Task<QList<ChatMessage>> ChatService::newestMessages(int count) const
+{
+    return newestOf(messagesOf(m_storeId), count);
+}
 
 Subscription ChatService::watchMessages(RecordListHandler<ChatMessage> onList,
                                         ListErrorHandler onError) const

@@ -19,6 +19,9 @@ public:
 
     const QString &storeId() const { return m_storeId; }
 
+    // The newest `count` messages alone, oldest first: a long thread's end, read before the
+    // rest of it.
+    QCoro::Task<QList<ChatMessage>> newestMessages(int count) const;
     // Oldest first.
     Subscription watchMessages(RecordListHandler<ChatMessage> onList,
                                ListErrorHandler onError = {}) const;

@@ -27,6 +27,8 @@ namespace zelvanor {
 namespace {
 
 constexpr int kSendSide = 44;
+// More than the tallest window shows, so the thread's end fills it before the rest comes.
+constexpr int kNewestFirst = 60;
 
 // A paper plane pointing along the right-to-left line.
 void paintSendFigure(QPainter &p)
@@ -71,6 +73,12 @@ ChatThreadView::ChatThreadView(QString storeId, bool asAdmin, QString senderName
     column->addLayout(m_area, 1);
     column->addWidget(buildInputBar());
 
+    // The end of a long thread, read without the rest of it, shows before the whole list is in.
+    whenSettled(m_service.newestMessages(kNewestFirst), this,
+                [this](const Settled<QList<ChatMessage>> &newest) {
+                    if (newest.value && m_state.setNewest(*newest.value))
+                        showMessages();
+                });
     // Started, never awaited: the view neither waits for it nor looks at how it ended.
     whenSettled(asAdmin ? m_service.markReadByAdmin() : m_service.markReadByStore(), this,
                 [](const Settled<void> &) {});
@@ -149,8 +157,17 @@ QWidget *ChatThreadView::buildInputBar()
 void ChatThreadView::messagesArrived(const QList<ChatMessage> &messages)
 {
     m_state.setMessages(messages);
+    showMessages();
+}
+
+void ChatThreadView::showMessages()
+{
+    // A list already in place stays at its end without showing its top for a frame.
+    const bool shownBefore = m_list->isVisible();
     m_model->setMessages(m_state.messages());
     refreshArea();
+    if (shownBefore)
+        m_list->jumpToEnd();
     scrollToBottomSoon();
 }
 

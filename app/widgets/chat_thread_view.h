@@ -44,6 +44,7 @@ protected:
 private:
     QWidget *buildInputBar();
     void messagesArrived(const QList<ChatMessage> &messages);
+    void showMessages();
     void streamFailed(const QString &reason);
     void refreshArea();
     void scrollToBottomSoon();

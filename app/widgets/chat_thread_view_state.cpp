@@ -9,6 +9,14 @@ void ChatThreadViewState::setMessages(QList<ChatMessage> messages)
     m_streamError.reset();
 }
 
+bool ChatThreadViewState::setNewest(QList<ChatMessage> newest)
+{
+    if (m_hasList || m_streamError || newest.isEmpty())
+        return false;
+    m_messages = std::move(newest);
+    return true;
+}
+
 void ChatThreadViewState::setStreamError(const QString &reason)
 {
     m_streamError = reason;
@@ -20,7 +28,7 @@ ChatThreadViewState::Area ChatThreadViewState::area() const
 {
     if (m_streamError)
         return Area::error;
-    if (!m_hasList)
+    if (!m_hasList && m_messages.isEmpty())
         return Area::loading;
     return m_messages.isEmpty() ? Area::empty : Area::list;
 }

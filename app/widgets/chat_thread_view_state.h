@@ -22,6 +22,9 @@ public:
 
     // A new list from the thread's stream; it ends an error shown before.
     void setMessages(QList<ChatMessage> messages);
+    // The thread's newest messages, read apart: shown only until the stream's first list, and
+    // only when there are some. Returns whether they are shown.
+    bool setNewest(QList<ChatMessage> newest);
     // The stream failed: the list has no value until the next delivery.
     void setStreamError(const QString &reason);
     Area area() const;
@@ -47,7 +50,7 @@ public:
 
 private:
     bool m_asAdmin;
-    bool m_hasList = false;
+    bool m_hasList = false; // from the stream
     QList<ChatMessage> m_messages;
     std::optional<QString> m_streamError;
     bool m_sending = false;

@@ -17,8 +17,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 using namespace zelvanor;
 
@@ -118,44 +120,75 @@ struct Threads
     int storeCount = 0; // the big shop's own and the 500
 };
 
-// From the view's construction to its first frame at the newest message, split into the list's
-// arrival from the database and the view's own work after it.
+// What the list showed at each of its frames.
+class FramesOf : public QObject
+{
+public:
+    struct Frame
+    {
+        qint64 ns;
+        int rows;
+        QString lastText;
+        bool atEnd;
+    };
+
+    FramesOf(QListView *list, const QElapsedTimer &clock) : m_list(list), m_clock(clock)
+    {
+        list->viewport()->installEventFilter(this);
+    }
+    std::vector<Frame> frames;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        const QAbstractItemModel *model = m_list->model();
+        const int rows = model->rowCount();
+        const QScrollBar *bar = m_list->verticalScrollBar();
+        frames.push_back({m_clock.nsecsElapsed(), rows,
+                          rows ? model->index(rows - 1, 0).data().toString() : QString(),
+                          bar->maximum() > 0 && bar->value() == bar->maximum()});
+        return false;
+    }
+
+private:
+    QListView *m_list;
+    const QElapsedTimer &m_clock;
+};
+
+// From the view's construction to its first frame at the newest message (the thread's end,
+// filling the view), and to the first frame with the whole thread in, at its end.
 void openThread(benchmark::State &state, const QString &storeId, int messages)
 {
-    double listInMs = 0;
-    double listToFrameMs = 0;
+    double wholeMs = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
         ChatThreadView view(storeId, false, QStringLiteral("صاحب المحل"));
         view.resize(900, 640);
         QListView *list = view.messageList();
-        QScrollBar *bar = list->verticalScrollBar();
-        qint64 listInNs = 0;
-        auto noteList = [&] {
-            if (!listInNs && list->model()->rowCount() == messages)
-                listInNs = clock.nsecsElapsed();
-        };
-        QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, noteList);
-        QObject::connect(list->model(), &QAbstractItemModel::modelReset, noteList);
-        FirstFrameOf frame(list->viewport(), [&] {
-            return list->model()->rowCount() == messages && bar->maximum() > 0 &&
-                   bar->value() == bar->maximum();
-        });
+        FramesOf frames(list, clock);
         view.show();
-        const bool shown = spinUntil([&] { return frame.painted; }, 20);
-        const qint64 frameNs = clock.nsecsElapsed();
-        state.SetIterationTime(double(frameNs) / 1e9);
-        listInMs += double(listInNs) / 1e6;
-        listToFrameMs += double(frameNs - listInNs) / 1e6;
-        std::fprintf(stderr, "open: list in %.1f ms, then the frame %.1f ms\n", listInNs / 1e6,
-                     (frameNs - listInNs) / 1e6);
-        if (!shown)
+        const auto whole = [&](const FramesOf::Frame &f) { return f.rows == messages && f.atEnd; };
+        const bool shown = spinUntil(
+            [&] { return std::any_of(frames.frames.cbegin(), frames.frames.cend(), whole); }, 20);
+        if (!shown) {
             state.SkipWithError("the thread never showed at its end");
+            break;
+        }
+        const auto full = std::find_if(frames.frames.cbegin(), frames.frames.cend(), whole);
+        const auto newest =
+            std::find_if(frames.frames.cbegin(), frames.frames.cend(),
+                         [&](const auto &f) { return f.atEnd && f.lastText == full->lastText; });
+        state.SetIterationTime(double(newest->ns) / 1e9);
+        wholeMs += double(full->ns) / 1e6;
+        std::fprintf(stderr,
+                     "open: the newest at the end in %.1f ms, the whole thread in %.1f ms\n",
+                     newest->ns / 1e6, full->ns / 1e6);
     }
-    state.counters["list_in_ms"] = benchmark::Counter(listInMs, benchmark::Counter::kAvgIterations);
-    state.counters["list_to_frame_ms"] =
-        benchmark::Counter(listToFrameMs, benchmark::Counter::kAvgIterations);
+    state.counters["whole_thread_ms"] =
+        benchmark::Counter(wholeMs, benchmark::Counter::kAvgIterations);
     state.SetLabel("to the first frame at the newest message");
 }
 

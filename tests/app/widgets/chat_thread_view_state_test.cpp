@@ -108,3 +108,34 @@ TEST(ChatThreadViewStateTest, AreaGoesFromLoadingToTheListAndAnErrorUntilTheNext
     EXPECT_EQ(state.area(), ChatThreadViewState::Area::list);
     EXPECT_EQ(state.messages().size(), 2);
 }
+
+// The thread's end, read apart, shows until the stream's first list and never over it.
+TEST(ChatThreadViewState, TheNewestShowOnlyUntilTheStreamsFirstList)
+{
+    auto messages = [](std::initializer_list<const char *> texts) {
+        QList<ChatMessage> list;
+        for (const char *text : texts) {
+            ChatMessage message;
+            message.text = QString::fromUtf8(text);
+            list.append(message);
+        }
+        return list;
+    };
+    ChatThreadViewState before(false);
+    EXPECT_FALSE(before.setNewest({}));
+    EXPECT_EQ(before.area(), ChatThreadViewState::Area::loading); // nothing says it is empty
+    EXPECT_TRUE(before.setNewest(messages({"b", "c"})));
+    EXPECT_EQ(before.area(), ChatThreadViewState::Area::list);
+    before.setMessages(messages({"a", "b", "c"}));
+    EXPECT_EQ(before.messages().size(), 3);
+
+    ChatThreadViewState after(false);
+    after.setMessages(messages({"a", "b", "c", "d"}));
+    EXPECT_FALSE(after.setNewest(messages({"c"})));
+    EXPECT_EQ(after.messages().size(), 4);
+
+    ChatThreadViewState failed(false);
+    failed.setStreamError(QStringLiteral("no"));
+    EXPECT_FALSE(failed.setNewest(messages({"c"})));
+    EXPECT_EQ(failed.area(), ChatThreadViewState::Area::error);
+}

@@ -206,6 +206,43 @@ TEST_F(ChatThreadViewTest, AMessageArrivingWhileScrolledUpBringsTheListBackToIts
         5000));
 }
 
+// A long thread shows its end first, read without the rest, then the whole of it, at its end
+// both times.
+TEST_F(ChatThreadViewTest, ALongThreadShowsItsEndBeforeTheWholeOfItIsIn)
+{
+    constexpr int kCount = 400;
+    docdb::WriteBatch batch = db().batch();
+    for (int i = 0; i < kCount; ++i)
+        batch.set(db().document(kThread + QStringLiteral("/m%1").arg(i, 4, 10, QLatin1Char('0'))),
+                  {{"text", QStringLiteral("رسالة %1").arg(i)},
+                   {"fromAdmin", i % 3 == 0},
+                   {"senderName", QString()},
+                   {"readByAdmin", true},
+                   {"readByStore", true},
+                   {"createdAt", docdb::Timestamp{1700000000 + i, 0}}});
+    run(batch.commit());
+    auto view = std::make_unique<ChatThreadView>(kStore, false, QStringLiteral("سارة"));
+    view->resize(460, 520);
+    QAbstractItemModel *model = view->messageList()->model();
+    QList<std::pair<int, QString>> lists; // rows and the last one's text, at every change
+    auto note = [&] {
+        const int rows = model->rowCount();
+        lists.append({rows, rows ? model->index(rows - 1, 0).data().toString() : QString()});
+    };
+    QObject::connect(model, &QAbstractItemModel::modelReset, note);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, note);
+    view->show();
+    ASSERT_TRUE(waitForRows(*view, kCount));
+    ASSERT_GE(lists.size(), 2);
+    EXPECT_LT(lists.first().first, kCount);
+    EXPECT_GT(lists.first().first, 0);
+    EXPECT_EQ(lists.first().second, QStringLiteral("رسالة 399"));
+    EXPECT_EQ(lists.last(), std::make_pair(kCount, QStringLiteral("رسالة 399")));
+    QScrollBar *bar = view->messageList()->verticalScrollBar();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return bar->maximum() > 0 && bar->value() == bar->maximum(); }, 5000));
+}
+
 TEST_F(ChatThreadViewTest, AThreadThatCannotBeReadShowsWhyAndRecoversByItself)
 {
     put(kThread + "/bad", {{"text", qint64(5)}, {"fromAdmin", true}});

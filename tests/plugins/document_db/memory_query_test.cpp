@@ -318,3 +318,61 @@ TEST_F(MemoryQueryTest, ADamagedDocumentElsewhereFailsOnlyItsOwnCollection)
 
 } // namespace
 } // namespace zelvanor::docdb::sqlite
+
+namespace zelvanor::docdb::sqlite {
+namespace {
+
+// The end of a long thread, asked for before anything reads the thread whole: the answer is the
+// one memory gives once it is kept whole, and only the documents in it are decoded.
+TEST_F(MemoryQueryTest, AFewOrderedOfACollectionNotKeptWholeDecodeOnlyThemselves)
+{
+    Database writer(std::make_shared<SqliteEngine>(file()));
+    WriteBatch batch = writer.batch();
+    for (int i = 0; i < 300; ++i) {
+        Map data{{"fromAdmin", i % 3 == 0}};
+        if (i % 50 != 7) // a few without a time, left out by the ordering
+            data.insert("createdAt", Timestamp{1700000000 + i / 4, 0}); // ties of four
+        batch.set(
+            writer.document(QStringLiteral("threads/t/messages/m%1").arg(i, 3, 10, QChar('0'))),
+            data);
+    }
+    run(batch.commit());
+    const Path messages = Path::parse("threads/t/messages");
+    const OrderBy newest{"createdAt", Direction::Descending};
+    const OrderBy oldest{"createdAt", Direction::Ascending};
+    const QList<QuerySpec> queries = {
+        {messages, {}, {newest}, 6},
+        {messages, {}, {oldest}, 5},
+        {messages, {{"fromAdmin", Value(true)}}, {newest}, 4},
+        {messages, {}, {newest}, 0},
+        {messages, {{"fromAdmin", Value("no such")}}, {newest}, 3},
+    };
+    auto idsOf = [](const QList<DocumentSnapshot> &documents) {
+        QStringList found;
+        for (const DocumentSnapshot &document : documents)
+            found << document.id();
+        return found;
+    };
+    QList<QStringList> fromFile;
+    {
+        DocumentStore store(file());
+        store.open();
+        for (const QuerySpec &query : queries) {
+            const QList<DocumentSnapshot> found = store.query(query);
+            fromFile << idsOf(found);
+            for (const DocumentSnapshot &document : found)
+                EXPECT_TRUE(document.data.contains("fromAdmin")) << document.id().toStdString();
+        }
+        EXPECT_EQ(fromFile[0], (QStringList{"m299", "m298", "m297", "m296", "m295", "m294"}));
+        // m297 and m294 are among the newest of both sides: 13 decoded, never the other 287.
+        EXPECT_EQ(store.cache().countIn(messages.toString()), 6 + 5 + 4 - 2);
+    }
+    DocumentStore whole(file());
+    whole.open();
+    ASSERT_EQ(whole.query(QuerySpec{messages, {}, {}, {}}).size(), 300);
+    for (qsizetype i = 0; i < queries.size(); ++i)
+        EXPECT_EQ(idsOf(whole.query(queries[i])), fromFile[i]) << i;
+}
+
+} // namespace
+} // namespace zelvanor::docdb::sqlite

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -287,6 +288,70 @@ QList<DocumentSnapshot> DocumentStore::queryFile(const QuerySpec &query)
     // Unordered and unlimited, rows in id order are the result as they are.
     if (!query.orderBy.isEmpty() || query.limit || !rowsInIdOrder)
         sortAndLimit(query, documents, rowsInIdOrder);
+    return documents;
+}
+
+QList<DocumentSnapshot> DocumentStore::queryFewFromFile(const QuerySpec &query)
+{
+    const FieldTests tests(query, false);
+    const QString parent = query.collection.toString();
+    // Each passing row with its ordered fields alone, enough to put it in result order.
+    std::vector<DocumentSnapshot> ordered;
+    std::vector<StoredDocument> rows;
+    {
+        StatementUse select(m_statements->selectCollection);
+        select->bind(1, parent);
+        QStringList segments = query.collection.segments();
+        segments.append(QString());
+        while (select->step()) {
+            const QByteArrayView data = select->columnBlobView(1);
+            const QByteArrayView id = select->columnTextView(0);
+            if (!tests.pass(data, parent, id))
+                continue;
+            Map keys;
+            try {
+                for (const OrderBy &order : query.orderBy) {
+                    if (std::optional<Value> key = decodeField(data, order.field.toUtf8()))
+                        keys.insert(order.field, std::move(*key));
+                }
+            } catch (const DamagedBytes &) {
+                throwDamagedDocument(parent + QLatin1Char('/') + QString::fromUtf8(id));
+            }
+            if (keys.size() != query.orderBy.size())
+                continue; // ordering by a field leaves out the documents that lack it
+            segments.last() = QString::fromUtf8(id);
+            const Timestamp updateTime{select->columnInteger(2), qint32(select->columnInteger(3))};
+            ordered.push_back({Path::fromSegments(segments), true, std::move(keys), updateTime});
+            rows.push_back({id.toByteArray(), data.toByteArray(), updateTime});
+        }
+    }
+    std::vector<size_t> order(ordered.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    const size_t keep = std::min(order.size(), size_t(*query.limit));
+    std::partial_sort(
+        order.begin(), order.begin() + qsizetype(keep), order.end(),
+        [&](size_t a, size_t b) { return compareInQuery(query, ordered[a], ordered[b]) < 0; });
+    QList<DocumentSnapshot> documents;
+    documents.reserve(qsizetype(keep));
+    std::vector<StoredDocument> missing;
+    std::vector<qsizetype> missingAt;
+    for (size_t i = 0; i < keep; ++i) {
+        StoredDocument &row = rows[order[i]];
+        if (const DocumentSnapshot *cached =
+                m_cache.find(parent, row.id, row.bytes, row.updateTime)) {
+            documents.append(*cached);
+            continue;
+        }
+        missingAt.push_back(documents.size());
+        documents.append(DocumentSnapshot{});
+        missing.push_back(std::move(row));
+    }
+    if (!missing.empty()) {
+        const QList<DocumentSnapshot> decoded =
+            m_cache.decodeAndKeep(query.collection, std::move(missing));
+        for (size_t i = 0; i < missingAt.size(); ++i)
+            documents[missingAt[i]] = decoded[qsizetype(i)];
+    }
     return documents;
 }
 

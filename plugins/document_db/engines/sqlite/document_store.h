@@ -87,6 +87,10 @@ private:
     std::optional<DocumentSnapshot> read(const Path &document);
     // Steps through the collection's rows in the file.
     QList<DocumentSnapshot> queryFile(const QuerySpec &query);
+    // The same for an ordered query with a small limit: every row's ordered fields are read
+    // from its bytes, and only the rows kept are decoded.
+    QList<DocumentSnapshot> queryFewFromFile(const QuerySpec &query);
+    static constexpr qint64 kFewRows = 500;
 
     // Collections whose every document is in the cache, kept current, are answered from memory.
     QList<DocumentSnapshot> queryFromMemory(const QuerySpec &query);

@@ -98,6 +98,12 @@ QList<DocumentSnapshot> DocumentStore::queryFromMemory(const QuerySpec &query)
     bool inIdOrder = false;
     if (completeInMemory(parent)) {
         documents = fromMemory(query);
+    } else if (!query.orderBy.isEmpty() && query.limit && *query.limit <= kFewRows) {
+        // The newest few of a collection nobody reads whole yet (the end of a long thread):
+        // decoding all of it would keep them waiting.
+        documents = queryFewFromFile(query);
+        snapshot.commit();
+        return documents; // ordered and limited there
     } else if (!query.filters.isEmpty() && m_tooLarge.contains(parent)) {
         // Decoding it whole would only start the cache over again: decode what passes.
         documents = queryFile(query);
@@ -107,8 +113,9 @@ QList<DocumentSnapshot> DocumentStore::queryFromMemory(const QuerySpec &query)
         documents = loadWhole(query.collection);
         inIdOrder = true; // read whole, unordered: by id
         if (!query.filters.isEmpty()) {
-            documents.removeIf(
-                [&](const DocumentSnapshot &document) { return !matchesQuery(query, document.data); });
+            documents.removeIf([&](const DocumentSnapshot &document) {
+                return !matchesQuery(query, document.data);
+            });
         }
     }
     snapshot.commit();
