@@ -7,6 +7,7 @@
 #include "app/widgets/stat_card.h"
 #include "tests/app/screens/debts/debts_test_helpers.h"
 #include "tests/app/screens/sales/sales_shop_fixture.h"
+#include "tests/support/held_write_lock.h"
 
 #include <algorithm>
 
@@ -134,8 +135,15 @@ TEST_F(DebtsPaymentFlowTest, AFailedWriteKeepsTheDialogOpenWithItsErrorAndTheTyp
     pay.type(QStringLiteral("750"));
     // Another device removed the customer meanwhile: the batch's update finds no document.
     deleteDocument(QStringLiteral("stores/%1/customers/%2").arg(kStore, id));
-    pay.confirm();
-    EXPECT_TRUE(pay.actions()->isBusy());
+    {
+        // The write waits behind another program's: the dialog shows it under way.
+        zelvanor::testing::HeldWriteLock otherWriter(databaseFile());
+        ASSERT_TRUE(otherWriter.held());
+        pay.confirm();
+        QTest::qWait(100);
+        EXPECT_TRUE(pay.actions()->isBusy());
+        EXPECT_FALSE(pay.error()->isVisible());
+    }
     ASSERT_TRUE(QTest::qWaitFor([&] { return pay.error()->isVisible(); }, 5000));
     EXPECT_TRUE(pay.error()->text().startsWith(paymentform::kWriteFailed));
     EXPECT_GT(pay.error()->text().size(), paymentform::kWriteFailed.size()); // and why

@@ -83,6 +83,7 @@ protected:
     {
         QCoro::waitFor(m_backend->defaultApp().database().document(path).remove());
     }
+    QString databaseFile() const { return backend::embeddedDatabaseFile(m_backend->options()); }
     // Read straight from the database, not through a live list.
     qsizetype documentsIn(const QString &collection) const
     {
