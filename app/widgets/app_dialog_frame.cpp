@@ -72,7 +72,6 @@ AppDialogFrame::AppDialogFrame(QWidget *context, const QIcon &icon, const QStrin
     makeThinScrollArea(m_scroll, 6, 12);
 
     auto *content = new QWidget;
-    content->setAutoFillBackground(false);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     column->setSpacing(20);
@@ -81,6 +80,9 @@ AppDialogFrame::AppDialogFrame(QWidget *context, const QIcon &icon, const QStrin
         column->addWidget(m_child);
     column->addStretch();
     m_scroll->setWidget(content);
+    // After setWidget, which turns it on: a filled content would cover the card's rounded
+    // corners with a square of the window's colour.
+    content->setAutoFillBackground(false);
     // The card follows its content (a message shown under a field makes it taller).
     content->installEventFilter(this);
 }
@@ -153,8 +155,7 @@ bool AppDialogFrame::eventFilter(QObject *watched, QEvent *event)
         auto *widget = qobject_cast<QWidget *>(watched);
         if (widget && widget->window() == window() && !isAncestorOf(widget) && widget != this) {
             QMetaObject::invokeMethod(
-                this, [this] { focusFirstIn(m_scroll->widget(), this); },
-                Qt::QueuedConnection);
+                this, [this] { focusFirstIn(m_scroll->widget(), this); }, Qt::QueuedConnection);
         }
     }
     return false;

@@ -1,3 +1,4 @@
+#include "app/theme/app_theme.h"
 #include "app/widgets/app_dialog_actions.h"
 #include "app/widgets/app_dialog_field.h"
 #include "app/widgets/app_dialog_frame.h"
@@ -5,6 +6,7 @@
 #include "app/widgets/circular_progress.h"
 
 #include <QApplication>
+#include <QImage>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -59,6 +61,27 @@ TEST(AppDialogFrame, CoversTheWindowWithACardOfAtMost420)
     EXPECT_EQ(topDialogOf(&d.window), d.frame.data());
     // The first field takes the keyboard.
     EXPECT_TRUE(d.field->lineEdit()->hasFocus());
+}
+
+// The card is all that is drawn over the dimmed window: its rounded corners show the dim
+// around them, and nothing square fills it edge to edge (the lines of its border stood out
+// above and below such a fill).
+TEST(AppDialogFrame, OnlyTheRoundedCardIsDrawnOverTheDimmedWindow)
+{
+    OpenDialog d;
+    const QImage shot = d.window.grab().toImage();
+    const QRect card = d.frame->cardGeometry();
+    const QColor dimmed = shot.pixelColor(card.topLeft() - QPoint(8, 8));
+    for (const QPoint corner :
+         {card.topLeft() + QPoint(2, 2), card.topRight() + QPoint(-2, 2),
+          card.bottomLeft() + QPoint(2, -2), card.bottomRight() + QPoint(-2, -2)})
+        EXPECT_EQ(shot.pixelColor(corner).name(), dimmed.name()) << corner.x() << "," << corner.y();
+    const QColor surface = AppTheme::of(d.frame.data()).surface;
+    for (const QPoint inside :
+         {QPoint(card.center().x(), card.top() + 4), QPoint(card.left() + 4, card.center().y()),
+          QPoint(card.center().x(), card.bottom() - 4)})
+        EXPECT_EQ(shot.pixelColor(inside).name(), surface.name())
+            << inside.x() << "," << inside.y();
 }
 
 TEST(AppDialogFrame, AClickOutsideTheCardClosesItAndOneInsideDoesNot)
@@ -121,7 +144,8 @@ TEST(AppDialogActions, WhileBusyNeitherButtonReacts)
     d.actions->setBusy(true);
     EXPECT_FALSE(d.actions->primaryButton()->isEnabled());
     EXPECT_FALSE(d.actions->cancelButton()->isEnabled());
-    EXPECT_TRUE(d.actions->primaryButton()->text().isEmpty()) << "the spinner takes the label's place";
+    EXPECT_TRUE(d.actions->primaryButton()->text().isEmpty())
+        << "the spinner takes the label's place";
     QTest::mouseClick(d.actions->primaryButton(), Qt::LeftButton);
     QTest::mouseClick(d.actions->cancelButton(), Qt::LeftButton);
     d.actions->primaryButton()->click();
@@ -167,8 +191,8 @@ TEST(AppDialogFrame, EscapeClosesItAndTheKeyboardStaysInside)
     underneath->show();
     d.frame->raise();
     underneath->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return d.frame->isAncestorOf(QApplication::focusWidget()); },
-                                2000))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return d.frame->isAncestorOf(QApplication::focusWidget()); }, 2000))
         << "the focus goes back into the open dialog";
 
     QSignalSpy rejected(d.frame.data(), &QDialog::rejected);
