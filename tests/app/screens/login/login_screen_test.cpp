@@ -3,6 +3,7 @@
 #include "app/services/auth_service.h"
 #include "app/widgets/circular_progress.h"
 #include "tests/app/screens/shell/shell_backend.h"
+#include "tests/support/process_events_until.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -149,6 +150,12 @@ protected:
         field("passwordField")->setText(password);
     }
     bool signedIn() const { return m_backend->defaultApp().auth().currentUser().has_value(); }
+    // Until the attempt has ended, however long the password checks take on a loaded machine
+    // (the deadline only stops a hang); an end signalled before this call counts too.
+    static bool settledOnce(const QSignalSpy &settled)
+    {
+        return processEventsUntil([&] { return settled.count() > 0; }, 120);
+    }
 
     QString m_role = "manager";
     QString m_uid;
@@ -185,7 +192,7 @@ TEST_F(LoginScreenTest, WrongPasswordShowsTheServiceTextUnchangedAndKeepsTheText
     EXPECT_EQ(spinner->color(), QColor(Qt::white));
     QTest::mouseClick(button(), Qt::LeftButton);             // ignored while busy
     QTest::keyClick(field("passwordField"), Qt::Key_Return); // so is Enter
-    ASSERT_TRUE(settled.wait(10000));
+    ASSERT_TRUE(settledOnce(settled));
     EXPECT_EQ(settled.count(), 1);
     EXPECT_EQ(page.state().formError(),
               std::optional<QString>(QStringLiteral("اليوزر أو كلمة السر غير صحيحة")));
@@ -227,7 +234,7 @@ TEST_F(LoginUnreadableProfileTest, AnyOtherFailureShowsTheGeneralText)
     fill("ali", "right-pass");
     QSignalSpy settled(&page, &LoginScreen::attemptFinished);
     QTest::mouseClick(button(), Qt::LeftButton);
-    ASSERT_TRUE(settled.wait(10000));
+    ASSERT_TRUE(settledOnce(settled));
     EXPECT_EQ(page.state().formError(),
               std::optional<QString>(QStringLiteral("صار خطأ غير متوقع، حاول مرة ثانية")));
     EXPECT_EQ(page.shakeCount(), 1);
