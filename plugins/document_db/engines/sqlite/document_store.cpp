@@ -291,6 +291,28 @@ QList<DocumentSnapshot> DocumentStore::queryFile(const QuerySpec &query)
     return documents;
 }
 
+namespace {
+
+// The query's ordered fields of a stored document, read from its bytes; none when it lacks one.
+std::optional<Map> orderedFields(const QuerySpec &query, QByteArrayView bytes,
+                                 const QString &parent, QByteArrayView id)
+{
+    Map keys;
+    try {
+        for (const OrderBy &order : query.orderBy) {
+            std::optional<Value> key = decodeField(bytes, order.field.toUtf8());
+            if (!key)
+                return std::nullopt;
+            keys.insert(order.field, std::move(*key));
+        }
+    } catch (const DamagedBytes &) {
+        throwDamagedDocument(parent + QLatin1Char('/') + QString::fromUtf8(id));
+    }
+    return keys;
+}
+
+} // namespace
+
 QList<DocumentSnapshot> DocumentStore::queryFewFromFile(const QuerySpec &query)
 {
     const FieldTests tests(query, false);
@@ -308,20 +330,12 @@ QList<DocumentSnapshot> DocumentStore::queryFewFromFile(const QuerySpec &query)
             const QByteArrayView id = select->columnTextView(0);
             if (!tests.pass(data, parent, id))
                 continue;
-            Map keys;
-            try {
-                for (const OrderBy &order : query.orderBy) {
-                    if (std::optional<Value> key = decodeField(data, order.field.toUtf8()))
-                        keys.insert(order.field, std::move(*key));
-                }
-            } catch (const DamagedBytes &) {
-                throwDamagedDocument(parent + QLatin1Char('/') + QString::fromUtf8(id));
-            }
-            if (keys.size() != query.orderBy.size())
+            std::optional<Map> keys = orderedFields(query, data, parent, id);
+            if (!keys)
                 continue; // ordering by a field leaves out the documents that lack it
             segments.last() = QString::fromUtf8(id);
             const Timestamp updateTime{select->columnInteger(2), qint32(select->columnInteger(3))};
-            ordered.push_back({Path::fromSegments(segments), true, std::move(keys), updateTime});
+            ordered.push_back({Path::fromSegments(segments), true, std::move(*keys), updateTime});
             rows.push_back({id.toByteArray(), data.toByteArray(), updateTime});
         }
     }
