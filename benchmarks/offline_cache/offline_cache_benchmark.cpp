@@ -85,15 +85,17 @@ QuerySpec newestFirst()
     return QuerySpec{kInvoices, {}, {OrderBy{"createdAt", Direction::Descending}}, {}};
 }
 
-// Listens to the invoice list on a new engine and returns the time to its first snapshot.
+// Listens to the invoice list on a new engine and returns the time to its first snapshot that
+// holds at least `least` invoices (a cache still empty releases an empty one first, which is
+// no answer).
 double firstSnapshotMs(std::shared_ptr<DatabaseEngine> &engine, Subscription &subscription,
-                       qsizetype &shown)
+                       qsizetype &shown, qsizetype least)
 {
     const auto start = Clock::now();
     bool got = false;
     subscription = engine->listenQuery(newestFirst(),
                                        [&](const QuerySnapshot &s) {
-                                           if (!got) {
+                                           if (!got && s.size() >= least) {
                                                got = true;
                                                shown = s.size();
                                            }
@@ -115,7 +117,7 @@ void coldStartFromService(benchmark::State &state)
         auto engine = makeEngine(empty.path());
         Subscription subscription;
         qsizetype shown = 0;
-        state.SetIterationTime(firstSnapshotMs(engine, subscription, shown) / 1000);
+        state.SetIterationTime(firstSnapshotMs(engine, subscription, shown, invoiceCount()) / 1000);
         state.counters["shown"] = double(shown);
     }
 }
@@ -126,7 +128,7 @@ void coldStartFromCache(benchmark::State &state, Shared *shared)
         auto engine = makeEngine(shared->warmCache.path());
         Subscription subscription;
         qsizetype shown = 0;
-        state.SetIterationTime(firstSnapshotMs(engine, subscription, shown) / 1000);
+        state.SetIterationTime(firstSnapshotMs(engine, subscription, shown, invoiceCount()) / 1000);
         state.counters["shown"] = double(shown);
         // Let the service's answer land before the next round opens the file again.
         testing::processEventsUntil([] { return false; }, 1);
@@ -182,7 +184,9 @@ int main(int argc, char **argv)
         auto engine = makeEngine(shared.warmCache.path());
         Subscription subscription;
         qsizetype shown = 0;
-        firstSnapshotMs(engine, subscription, shown);
+        const double ms = firstSnapshotMs(engine, subscription, shown, invoiceCount());
+        std::fprintf(stderr, "cache filled with %lld invoices in %.1f s\n", qlonglong(shown),
+                     ms / 1000);
         testing::processEventsUntil([] { return false; }, 2);
     }
     benchmark::Initialize(&argc, argv);
