@@ -2,12 +2,13 @@
 
 #include "plugins/document_db/engines/firestore/firestore_client.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace zelvanor::docdb::firestore {
 
-WatchState::WatchState(const ResourceNames &names, std::optional<QuerySpec> query)
-    : m_names(names)
+WatchState::WatchState(const ResourceNames &names, std::optional<QuerySpec> query) : m_names(names)
 {
     if (query)
         m_order.emplace(*query);
@@ -33,7 +34,8 @@ void WatchState::streamRestarted(bool fromScratch)
 WatchState::Step WatchState::apply(const v1::ListenResponse &response)
 {
     switch (response.response_type_case()) {
-    case v1::ListenResponse::kTargetChange: return applyTargetChange(response.target_change());
+    case v1::ListenResponse::kTargetChange:
+        return applyTargetChange(response.target_change());
     case v1::ListenResponse::kDocumentChange: {
         const auto &change = response.document_change();
         const QString key = QString::fromStdString(change.document().name());
@@ -58,7 +60,8 @@ WatchState::Step WatchState::apply(const v1::ListenResponse &response)
             response.filter().count() != m_working.size())
             return Step::Restart;
         return Step::None;
-    default: return Step::None;
+    default:
+        return Step::None;
     }
 }
 
@@ -81,7 +84,8 @@ WatchState::Step WatchState::applyTargetChange(const v1::TargetChange &change)
     case v1::TargetChange::CURRENT:
         m_current = true;
         break;
-    default: break;
+    default:
+        break;
     }
     // A change without targets marks a point where every target is consistent.
     const bool consistent = change.target_change_type() == v1::TargetChange::NO_CHANGE &&
@@ -114,38 +118,47 @@ QuerySnapshot WatchState::takeSnapshot()
     return snapshot;
 }
 
+// Linear in the results' sizes when the lists mostly line up (a few documents added, removed
+// or moved): a listener on a hundred thousand documents gets each snapshot without a pass over
+// the whole list for every document.
 QList<DocumentChange> diffResults(const QList<DocumentSnapshot> &before,
                                   const QList<DocumentSnapshot> &after)
 {
-    auto indexIn = [](const QList<DocumentSnapshot> &list, const Path &path) {
-        for (qsizetype i = 0; i < list.size(); ++i) {
-            if (list[i].path == path)
-                return int(i);
-        }
-        return -1;
-    };
+    QSet<QString> inAfter;
+    inAfter.reserve(after.size());
+    for (const DocumentSnapshot &doc : after)
+        inAfter.insert(doc.path.toString());
     QList<DocumentChange> changes;
-    QList<DocumentSnapshot> working = before;
+    QList<DocumentSnapshot> working;
+    QSet<QString> inWorking;
+    working.reserve(before.size());
     for (const DocumentSnapshot &old : before) {
-        if (indexIn(after, old.path) < 0) {
-            const int oldIndex = indexIn(working, old.path);
-            changes.append({DocumentChange::Type::Removed, old, oldIndex, -1});
-            working.removeAt(oldIndex);
+        const QString key = old.path.toString();
+        if (!inAfter.contains(key)) {
+            changes.append({DocumentChange::Type::Removed, old, int(working.size()), -1});
+            continue;
         }
+        working.append(old);
+        inWorking.insert(key);
     }
     for (qsizetype newIndex = 0; newIndex < after.size(); ++newIndex) {
         const DocumentSnapshot &doc = after[newIndex];
-        const int oldIndex = indexIn(working, doc.path);
-        if (oldIndex < 0) {
+        if (!inWorking.contains(doc.path.toString())) {
             changes.append({DocumentChange::Type::Added, doc, -1, int(newIndex)});
             working.insert(qMin(newIndex, working.size()), doc);
+            inWorking.insert(doc.path.toString());
             continue;
+        }
+        qsizetype oldIndex = newIndex;
+        if (oldIndex >= working.size() || working[oldIndex].path != doc.path) {
+            oldIndex = 0;
+            while (working[oldIndex].path != doc.path)
+                ++oldIndex;
         }
         const DocumentSnapshot &previous = working[oldIndex];
-        if (previous.updateTime == doc.updateTime && previous.data == doc.data) {
+        if (previous.updateTime == doc.updateTime && previous.data == doc.data)
             continue;
-        }
-        changes.append({DocumentChange::Type::Modified, doc, oldIndex, int(newIndex)});
+        changes.append({DocumentChange::Type::Modified, doc, int(oldIndex), int(newIndex)});
         working.removeAt(oldIndex);
         working.insert(qMin(newIndex, working.size()), doc);
     }
