@@ -70,7 +70,8 @@ public:
         if (EmulatorEnv::fromEnvironment().isComplete())
             return;
         if (qEnvironmentVariable("CI") == QLatin1String("true"))
-            FAIL() << "emulators not running in CI: run the hosted tests through scripts/with-emulators";
+            FAIL() << "emulators not running in CI: run the hosted tests through "
+                      "scripts/with-emulators";
         GTEST_SKIP() << "emulators not running: run through scripts/with-emulators";
     }
 };

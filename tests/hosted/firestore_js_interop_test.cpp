@@ -64,11 +64,9 @@ protected:
     {
         ZELVANOR_REQUIRE_EMULATORS(m_env);
         m_db = makeOwnerEngine(m_env);
-        // The peer signs in as an administrator, so its reads and writes pass the real rules.
-        run(m_db->commit({Write{Write::Type::Set, Path::parse("users/" + m_uid),
-                                {{"username", Value(m_uid)}, {"role", Value("admin")},
-                                 {"active", Value(true)}}}}));
-        m_peer = std::make_unique<JsPeer>(m_uid);
+        // The peer writes documents of every kind of value where the access rules let no user
+        // write them, so it acts as the emulator's owner, as this side does.
+        m_peer = std::make_unique<JsPeer>();
         QString error;
         ASSERT_TRUE(m_peer->start(&error)) << error.toStdString();
     }
@@ -111,7 +109,6 @@ protected:
 
     EmulatorEnv m_env = EmulatorEnv::fromEnvironment();
     std::shared_ptr<DatabaseEngine> m_db;
-    QString m_uid = QStringLiteral("interop-admin-") + autoId();
     QString m_store = QStringLiteral("stores/") + autoId();
     std::unique_ptr<JsPeer> m_peer;
 };

@@ -1,235 +1,289 @@
-// The access rules of deploy/firebase/firestore.rules on the emulator, with Auth-emulator users
-// of every role: who may read and write which documents.
-#include "tests/hosted/emulator_env.h"
+// The access rules of deploy/firebase/firestore.rules on the emulator: the shop documents, the
+// profiles, the shop's employees, the user-name index, the stored passwords and the published
+// version, each operation tried by every kind of caller on a world seeded for that one cell.
+#include "tests/hosted/rules_matrix.h"
 
-#include "plugins/document_db/database.h"
-#include "plugins/identity/engines/firebase/firebase_auth.h"
-#include "plugins/document_db/engines/firestore/firestore_engine.h"
-#include "tests/plugins/identity/conformance/auth_conformance.h"
-
-#include <gtest/gtest.h>
-
-#include <map>
-#include <vector>
-
-namespace zelvanor::docdb {
+namespace zelvanor::docdb::rules {
 namespace {
 
-using testing::EmulatorEnv;
+using enum Actor;
 
-enum class Role { Admin, ManagerA, EmployeeA, ManagerB, SignedOut };
+using FirestoreRulesTest = RulesMatrixTest;
 
-const char *roleName(Role role)
+const std::set<Actor> kWithProfile = {Admin, ManagerA, EmployeeA, ManagerB, Inactive, Former};
+const std::set<Actor> kSignedIn = {Admin,     ManagerA, EmployeeA, ManagerB,
+                                   NoProfile, Inactive, Former};
+
+// A new employee's profile as the account service writes it.
+Map newEmployee(const QString &storeId)
 {
-    switch (role) {
-    case Role::Admin: return "admin";
-    case Role::ManagerA: return "manager of A";
-    case Role::EmployeeA: return "employee of A";
-    case Role::ManagerB: return "manager of B";
-    case Role::SignedOut: return "signed out";
-    }
-    return "?";
+    return {{"username", Value("e")},
+            {"role", Value("employee")},
+            {"storeId", Value(storeId)},
+            {"fullName", Value("e")},
+            {"phone", Value("0771")},
+            {"active", Value(true)},
+            {"createdAt", Value::serverTimestamp()},
+            {"createdBy", Value(storeId)}};
 }
 
-struct Actor
+QString selfPath(const QString &self)
 {
-    std::shared_ptr<identity::firebase::FirebaseAuth> auth;
-    QString uid;
-    std::shared_ptr<DatabaseEngine> engine;
-};
-
-class FirestoreRulesTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ZELVANOR_REQUIRE_EMULATORS(m_env);
-        m_owner = testing::makeOwnerEngine(m_env);
-        const QString run = autoId().toLower();
-        for (Role role : {Role::Admin, Role::ManagerA, Role::EmployeeA, Role::ManagerB})
-            m_actors[role] = signUp(QStringLiteral("%1.%2@rules.test").arg(int(role)).arg(run));
-        m_actors[Role::SignedOut] = Actor{nullptr, {}, testing::makeUserEngine(m_env, [] {
-                                              return QString();
-                                          })};
-        m_storeA = uid(Role::ManagerA);
-        m_storeB = uid(Role::ManagerB);
-        m_index = QStringLiteral("name-") + run;
-        seed();
-    }
-
-    Actor signUp(const QString &email)
-    {
-        identity::firebase::FirebaseAuthOptions options;
-        options.emulatorHost = m_env.authHost;
-        auto auth = identity::firebase::FirebaseAuth::create(options);
-        const auto user = identity::testing::runAuth(
-            auth->createUserWithEmailAndPassword(email, QStringLiteral("secret-1")));
-        EXPECT_TRUE(user.value);
-        std::weak_ptr<identity::Auth> weak = auth;
-        // The engine asks the client for its token before each call, as the app does.
-        auto tokenEngine = std::make_shared<firestore::FirestoreEngine>([&] {
-            firestore::FirestoreSettings s;
-            s.projectId = m_env.projectId;
-            s.host = m_env.firestoreHost;
-            s.useTls = false;
-            s.idToken = [weak]() -> QCoro::Task<QString> {
-                if (auto a = weak.lock())
-                    co_return co_await a->idToken(false);
-                co_return QString();
-            };
-            return s;
-        }());
-        return Actor{auth, user.value ? user.value->uid : QString(), tokenEngine};
-    }
-
-    QString uid(Role role) { return m_actors[role].uid; }
-
-    void seed()
-    {
-        Database db(m_owner);
-        auto profile = [](const char *role, const QString &store) {
-            return Map{{"username", Value("u")}, {"role", Value(role)},
-                       {"storeId", store.isEmpty() ? Value() : Value(store)},
-                       {"fullName", Value("n")}, {"phone", Value("0")}, {"active", Value(true)}};
-        };
-        testing::run(db.batch()
-                         .set(db.document("users/" + uid(Role::Admin)), profile("admin", {}))
-                         .set(db.document("users/" + uid(Role::ManagerA)), profile("manager", m_storeA))
-                         .set(db.document("users/" + uid(Role::EmployeeA)), profile("employee", m_storeA))
-                         .set(db.document("users/" + uid(Role::ManagerB)), profile("manager", m_storeB))
-                         .set(db.document("users/temp-" + m_storeA), profile("employee", m_storeA))
-                         .set(db.document("stores/" + m_storeA), {{"storeName", Value("A")}, {"whatsapp", Value("")}})
-                         .set(db.document("stores/" + m_storeB), {{"storeName", Value("B")}})
-                         .set(db.document("stores/" + m_storeA + "/products/p1"), {{"name", Value("p")}})
-                         .set(db.document("stores/" + m_storeB + "/products/p1"), {{"name", Value("p")}})
-                         .set(db.document("stores/" + m_storeA + "/employees/" + uid(Role::EmployeeA)), profile("employee", m_storeA))
-                         .set(db.document("adminSecrets/" + m_storeA), {{"password", Value("secret-1")}})
-                         .set(db.document("app_config/version"), {{"latestVersion", Value("1.0.0")}})
-                         .set(db.document("usernameIndex/" + m_index), {{"phones", Value(Array{Value("07700000000")})}})
-                         .commit());
-    }
-
-    // Whether the role may do it: true when it went through, false when the rules refused it.
-    bool attempt(Role role, const std::function<QCoro::Task<void>(Database &)> &operation)
-    {
-        Database db(m_actors[role].engine);
-        try {
-            testing::run(operation(db));
-            return true;
-        } catch (const DbError &error) {
-            EXPECT_EQ(error.code(), ErrorCode::PermissionDenied) << error.what();
-            return false;
-        }
-    }
-
-    EmulatorEnv m_env = EmulatorEnv::fromEnvironment();
-    std::shared_ptr<DatabaseEngine> m_owner;
-    std::map<Role, Actor> m_actors;
-    QString m_storeA;
-    QString m_storeB;
-    QString m_index;
-};
-
-QCoro::Task<void> getDoc(Database &db, QString path)
-{
-    co_await db.document(path).get();
+    return QStringLiteral("users/") + (self.isEmpty() ? QStringLiteral("nobody") : self);
 }
 
-QCoro::Task<void> listOf(Database &db, QString path)
+TEST_F(FirestoreRulesTest, ShopDocuments)
 {
-    co_await db.collection(path).get();
+    expectMatrix({
+        {"read own shop",
+         [](const World &w, auto) { return getOf(w.a); },
+         {Admin, ManagerA, EmployeeA}},
+        // Sign-in reads the shop its profile names to tell him it is gone.
+        {"read the deleted shop", [](const World &w, auto) { return getOf(w.d); }, {Admin, Former}},
+        {"list all shops", [](const World &, auto) { return listOf("stores"); }, {Admin}},
+        {"set the shop's WhatsApp",
+         [](const World &w, auto) {
+             return updateOf(w.a, {{"whatsapp", Value("0790")}});
+         },
+         {Admin, ManagerA}},
+        {"set a WhatsApp that is not text",
+         [](const World &w, auto) {
+             return updateOf(w.a, {{"whatsapp", Value(790)}});
+         },
+         {}},
+        {"rename the shop",
+         [](const World &w, auto) {
+             return updateOf(w.a, {{"storeName", Value("X")}});
+         },
+         {Admin}},
+        {"create a shop",
+         [](const World &w, auto) {
+             return setOf("stores/" + w.newId, {{"storeName", Value("N")}});
+         },
+         {Admin}},
+        {"delete a shop", [](const World &w, auto) { return deleteOf(w.a); }, {Admin}},
+    });
 }
 
-QCoro::Task<void> setDoc(Database &db, QString path, Map data, bool merge = false)
+TEST_F(FirestoreRulesTest, Profiles)
 {
-    co_await db.document(path).set(std::move(data), merge);
+    expectMatrix({
+        {"read own profile",
+         [](const World &, const QString &self) { return getOf(selfPath(self)); }, kSignedIn},
+        {"read an employee's profile",
+         [](const World &w, auto) { return getOf(w.user(EmployeeA)); },
+         {Admin, ManagerA, EmployeeA}},
+        {"read the manager's profile",
+         [](const World &w, auto) { return getOf(w.user(ManagerA)); },
+         {Admin, ManagerA}},
+        {"list the profiles", [](const World &, auto) { return listOf("users"); }, {Admin}},
+        {"create an employee of A",
+         [](const World &w, auto) { return setOf("users/" + w.newId, newEmployee(w.aId)); },
+         {Admin, ManagerA}},
+        {"create an employee of B",
+         [](const World &w, auto) { return setOf("users/" + w.newId, newEmployee(w.bId)); },
+         {Admin, ManagerB}},
+        {"create a manager of A",
+         [](const World &w, auto) {
+             return setOf("users/" + w.newId, with(newEmployee(w.aId), "role", Value("manager")));
+         },
+         {Admin}},
+        {"create an inactive employee",
+         [](const World &w, auto) {
+             return setOf("users/" + w.newId, with(newEmployee(w.aId), "active", Value(false)));
+         },
+         {Admin}},
+        {"create an employee said made by another",
+         [](const World &w, auto) {
+             return setOf("users/" + w.newId, with(newEmployee(w.aId), "createdBy", Value("x")));
+         },
+         {Admin}},
+        {"create an employee made long ago",
+         [](const World &w, auto) {
+             return setOf("users/" + w.newId,
+                          with(newEmployee(w.aId), "createdAt", Value(Timestamp{1, 0})));
+         },
+         {Admin}},
+        {"create an employee already welcomed",
+         [](const World &w, auto) {
+             return setOf("users/" + w.newId,
+                          with(newEmployee(w.aId), "welcomedAt", Value::serverTimestamp()));
+         },
+         {Admin}},
+        {"create an employee under a shop's id",
+         [](const World &w, auto) { return setOf("users/" + w.bId, newEmployee(w.aId)); },
+         {Admin}},
+        {"create own profile as administrator",
+         [](const World &, const QString &self) {
+             return setOf(selfPath(self), with(newEmployee({}), "role", Value("admin")));
+         },
+         {Admin}},
+        {"record own welcome",
+         [](const World &, const QString &self) {
+             return updateOf(selfPath(self), {{"welcomedAt", Value::serverTimestamp()}});
+         },
+         kWithProfile},
+        {"record a welcome long ago",
+         [](const World &, const QString &self) {
+             return updateOf(selfPath(self), {{"welcomedAt", Value(Timestamp{1, 0})}});
+         },
+         {Admin}},
+        {"make oneself administrator",
+         [](const World &, const QString &self) {
+             return updateOf(selfPath(self), {{"role", Value("admin")}});
+         },
+         {Admin}},
+        {"make oneself active",
+         [](const World &, const QString &self) {
+             return updateOf(selfPath(self), {{"active", Value(true)}});
+         },
+         {Admin}},
+        {"move oneself to shop B",
+         [](const World &w, const QString &self) {
+             return updateOf(selfPath(self), {{"storeId", Value(w.bId)}});
+         },
+         {Admin}},
+        {"promote the employee",
+         [](const World &w, auto) {
+             return updateOf(w.user(EmployeeA), {{"role", Value("manager")}});
+         },
+         {Admin}},
+        {"remove an employee of A",
+         [](const World &w, auto) { return deleteOf(w.employee2); },
+         {Admin, ManagerA}},
+        {"remove the manager of A",
+         [](const World &w, auto) { return deleteOf(w.user(ManagerA)); },
+         {Admin}},
+    });
 }
 
-QCoro::Task<void> updateDoc(Database &db, QString path, Map data)
+TEST_F(FirestoreRulesTest, ShopEmployees)
 {
-    co_await db.document(path).update(std::move(data));
+    const auto employeeA = [](const World &w) { return w.a + "/employees/" + w.uid.at(EmployeeA); };
+    expectMatrix({
+        {"list A's employees",
+         [](const World &w, auto) { return listOf(w.a + "/employees"); },
+         {Admin, ManagerA}},
+        {"add A's new employee",
+         [](const World &w, auto) {
+             return setOf(w.a + "/employees/" + w.employee2.mid(6), newEmployee(w.aId));
+         },
+         {Admin, ManagerA}},
+        {"add B's manager as A's employee",
+         [](const World &w, auto) {
+             return setOf(w.a + "/employees/" + w.uid.at(ManagerB), newEmployee(w.aId));
+         },
+         {Admin}},
+        {"promote an employee",
+         [=](const World &w, auto) {
+             return updateOf(employeeA(w), {{"role", Value("manager")}});
+         },
+         {Admin}},
+        {"remove an employee",
+         [=](const World &w, auto) { return deleteOf(employeeA(w)); },
+         {Admin, ManagerA}},
+    });
 }
 
-QCoro::Task<void> deleteDoc(Database &db, QString path)
+TEST_F(FirestoreRulesTest, UserNameIndex)
 {
-    co_await db.document(path).remove();
-}
-
-TEST_F(FirestoreRulesTest, EachRoleReachesWhatItsWorkNeedsAndNothingElse)
-{
-    using R = Role;
-    const QString a = "stores/" + m_storeA;
-    const QString b = "stores/" + m_storeB;
-    const QString empA = "users/" + uid(R::EmployeeA);
-    auto employeeOf = [](const QString &store, const char *role = "employee") {
-        return Map{{"username", Value("e")}, {"role", Value(role)}, {"storeId", Value(store)},
-                   {"fullName", Value("e")}, {"phone", Value("1")}, {"active", Value(true)}};
+    const auto phones = [](std::initializer_list<Value> list) {
+        return Map{{"phones", Value(Array(list))}};
     };
-    struct Row
-    {
-        const char *what;
-        std::function<QCoro::Task<void>(Database &)> operation;
-        std::vector<std::pair<Role, bool>> allowed; // tried in this order
-    };
-    const QList<Row> rows = {
-        {"read own shop", [=, this](Database &db) { return getDoc(db, a); },
-         {{R::Admin, true}, {R::ManagerA, true}, {R::EmployeeA, true}, {R::ManagerB, false}, {R::SignedOut, false}}},
-        {"list all shops", [=, this](Database &db) { return listOf(db, "stores"); },
-         {{R::Admin, true}, {R::ManagerA, false}, {R::SignedOut, false}}},
-        {"set shop's WhatsApp", [=, this](Database &db) { return updateDoc(db, a, {{"whatsapp", Value("0790")}}); },
-         {{R::ManagerA, true}, {R::EmployeeA, false}, {R::ManagerB, false}, {R::SignedOut, false}}},
-        {"rename the shop", [=, this](Database &db) { return updateDoc(db, a, {{"storeName", Value("X")}}); },
-         {{R::ManagerA, false}, {R::Admin, true}}},
-        {"read a product of A", [=, this](Database &db) { return getDoc(db, a + "/products/p1"); },
-         {{R::Admin, true}, {R::ManagerA, true}, {R::EmployeeA, true}, {R::ManagerB, false}, {R::SignedOut, false}}},
-        {"read a product of B", [=, this](Database &db) { return getDoc(db, b + "/products/p1"); },
-         {{R::ManagerA, false}, {R::EmployeeA, false}, {R::ManagerB, true}}},
-        {"write a product of A", [=, this](Database &db) { return setDoc(db, a + "/products/p2", {{"n", Value(1)}}); },
-         {{R::ManagerA, true}, {R::EmployeeA, true}, {R::ManagerB, false}, {R::SignedOut, false}}},
-        {"write a product of B", [=, this](Database &db) { return setDoc(db, b + "/products/p2", {{"n", Value(1)}}); },
-         {{R::ManagerA, false}, {R::EmployeeA, false}}},
-        {"list A's employees", [=, this](Database &db) { return listOf(db, a + "/employees"); },
-         {{R::Admin, true}, {R::ManagerA, true}, {R::EmployeeA, false}, {R::ManagerB, false}}},
-        {"add an employee to A", [=, this](Database &db) { return setDoc(db, a + "/employees/new1", employeeOf(m_storeA)); },
-         {{R::ManagerA, true}, {R::EmployeeA, false}, {R::ManagerB, false}}},
-        {"create an employee profile of A", [=, this](Database &db) { return setDoc(db, "users/new-" + m_storeA, employeeOf(m_storeA)); },
-         {{R::EmployeeA, false}, {R::ManagerB, false}, {R::ManagerA, true}}},
-        {"create a manager profile", [=, this](Database &db) { return setDoc(db, "users/boss-" + m_storeA, employeeOf(m_storeA, "manager")); },
-         {{R::ManagerA, false}, {R::Admin, true}}},
-        {"create a profile for B", [=, this](Database &db) { return setDoc(db, "users/b-" + m_storeA, employeeOf(m_storeB)); },
-         {{R::ManagerA, false}}},
-        {"read own profile", [=, this](Database &db) { return getDoc(db, empA); },
-         {{R::EmployeeA, true}, {R::ManagerA, true}, {R::Admin, true}, {R::ManagerB, false}, {R::SignedOut, false}}},
-        {"read the manager's profile", [=, this](Database &db) { return getDoc(db, "users/" + uid(R::ManagerA)); },
-         {{R::EmployeeA, false}, {R::ManagerB, false}}},
-        {"record the welcome", [=, this](Database &db) { return updateDoc(db, empA, {{"welcomedAt", Value::serverTimestamp()}}); },
-         {{R::EmployeeA, true}}},
-        {"change own role", [=, this](Database &db) { return updateDoc(db, empA, {{"role", Value("manager")}}); },
-         {{R::EmployeeA, false}}},
-        {"read a stored password", [=, this](Database &db) { return getDoc(db, "adminSecrets/" + m_storeA); },
-         {{R::Admin, true}, {R::ManagerA, false}, {R::EmployeeA, false}, {R::SignedOut, false}}},
-        {"write a stored password", [=, this](Database &db) { return setDoc(db, "adminSecrets/" + m_storeA, {{"password", Value("x")}}); },
-         {{R::ManagerA, false}, {R::Admin, true}}},
-        {"read the published version", [=, this](Database &db) { return getDoc(db, "app_config/version"); },
-         {{R::Admin, true}, {R::ManagerA, true}, {R::EmployeeA, true}, {R::SignedOut, false}}},
-        {"publish a version", [=, this](Database &db) { return setDoc(db, "app_config/version", {{"latestVersion", Value("2.0.0")}}); },
-         {{R::ManagerA, false}, {R::EmployeeA, false}, {R::Admin, true}}},
-        {"read a user-name entry", [=, this](Database &db) { return getDoc(db, "usernameIndex/" + m_index); },
-         {{R::SignedOut, true}, {R::EmployeeA, true}}},
-        {"list the user-name entries", [=, this](Database &db) { return listOf(db, "usernameIndex"); },
-         {{R::SignedOut, false}, {R::ManagerA, false}}},
-        {"index a new phone", [=, this](Database &db) { return setDoc(db, "usernameIndex/" + m_index, {{"phones", Value::arrayUnion({Value("07711111111")})}}, true); },
-         {{R::SignedOut, false}, {R::EmployeeA, false}, {R::ManagerA, true}, {R::Admin, true}}},
-        {"remove an employee of A", [=, this](Database &db) { return deleteDoc(db, "users/temp-" + m_storeA); },
-         {{R::ManagerB, false}, {R::EmployeeA, false}, {R::ManagerA, true}}},
-    };
-    for (const Row &row : rows) {
-        for (const auto &[role, allowed] : row.allowed) {
-            EXPECT_EQ(attempt(role, row.operation), allowed)
-                << roleName(role) << ": " << row.what;
-        }
-    }
+    const std::set<Actor> kManagers = {Admin, ManagerA, ManagerB};
+    expectMatrix({
+        {"read an entry",
+         [](const World &w, auto) { return getOf(w.index); },
+         {Admin, ManagerA, EmployeeA, ManagerB, NoProfile, Inactive, Former, SignedOut}},
+        {"list the entries", [](const World &, auto) { return listOf("usernameIndex"); }, {}},
+        {"append a phone",
+         [](const World &w, auto) {
+             return mergeOf(w.index, {{"phones", Value::arrayUnion({Value("07711111111")})}});
+         },
+         kManagers},
+        {"append a phone already there",
+         [](const World &w, auto) {
+             return mergeOf(w.index, {{"phones", Value::arrayUnion({Value(kPhone2)})}});
+         },
+         kManagers},
+        {"start an entry",
+         [](const World &w, auto) {
+             return mergeOf("usernameIndex/" + w.newId,
+                            {{"phones", Value::arrayUnion({Value("07711111111")})}});
+         },
+         kManagers},
+        {"start an entry with two phones",
+         [=](const World &w, auto) {
+             return setOf("usernameIndex/" + w.newId, phones({Value("0771"), Value("0772")}));
+         },
+         {}},
+        {"reorder an entry",
+         [=](const World &w, auto) {
+             return setOf(w.index, phones({Value(kPhone2), Value(kPhone1)}));
+         },
+         {Admin}},
+        {"put a decoy first",
+         [=](const World &w, auto) {
+             return setOf(w.index, phones({Value("0799"), Value(kPhone1), Value(kPhone2)}));
+         },
+         {}},
+        {"append two phones",
+         [=](const World &w, auto) {
+             return setOf(w.index,
+                          phones({Value(kPhone1), Value(kPhone2), Value("0771"), Value("0772")}));
+         },
+         {}},
+        {"append a number that is not text",
+         [=](const World &w, auto) {
+             return setOf(w.index, phones({Value(kPhone1), Value(kPhone2), Value(7711)}));
+         },
+         {}},
+        {"append a phone that is not digits",
+         [](const World &w, auto) {
+             return mergeOf(w.index, {{"phones", Value::arrayUnion({Value("+964 771")})}});
+         },
+         {}},
+        {"add another key",
+         [](const World &w, auto) {
+             return mergeOf(w.index, {{"owner", Value("me")}});
+         },
+         {}},
+        {"take a phone out",
+         [](const World &w, auto) {
+             return updateOf(w.index, {{"phones", Value::arrayRemove({Value(kPhone1)})}});
+         },
+         {Admin}},
+        {"delete an entry", [](const World &w, auto) { return deleteOf(w.index); }, {Admin}},
+    });
+}
+
+TEST_F(FirestoreRulesTest, StoredPasswordsAndThePublishedVersion)
+{
+    expectMatrix({
+        {"read a stored password",
+         [](const World &w, auto) { return getOf("adminSecrets/" + w.aId); },
+         {Admin}},
+        {"write a stored password",
+         [](const World &w, auto) {
+             return setOf("adminSecrets/" + w.aId, {{"password", Value("secret-2")}});
+         },
+         {Admin}},
+        {"read the published version",
+         [](const World &, auto) { return getOf("app_config/version"); }, kSignedIn},
+        {"publish a version",
+         [](const World &, auto) {
+             return setOf("app_config/version", {{"latestVersion", Value("2.0.0")},
+                                                 {"downloadUrl", Value("")},
+                                                 {"publishedAt", Value::serverTimestamp()}});
+         },
+         {Admin}},
+        {"write another configuration",
+         [](const World &, auto) {
+             return setOf("app_config/other", {{"x", Value(1)}});
+         },
+         {}},
+    });
 }
 
 } // namespace
-} // namespace zelvanor::docdb
+} // namespace zelvanor::docdb::rules
