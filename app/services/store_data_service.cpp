@@ -75,7 +75,7 @@ void requireValidProduct(const Product &product)
 
 // A customer first met in a credit sale is stored under an id made from the exact phone text, so
 // two first sales to one phone at the same time (two tills, or a second checkout started before
-// the first has ended) land on one document: each adds its debt by increment.
+// the first has ended) land on one document: the first creates it, the others add to it.
 QString customerIdForPhone(const QString &phone)
 {
     return QStringLiteral("phone-") +
@@ -113,7 +113,7 @@ QString purchaseNote(const char *prefix, const QString &name, qint64 quantity)
     return QString::fromUtf8(prefix) + name + QStringLiteral(" x") + QString::number(quantity);
 }
 
-QCoro::Task<void> checkoutSale(Shop shop, Invoice invoice)
+void requireValidSale(const Invoice &invoice)
 {
     requireFinite(invoice.total, "the total");
     requireFinite(invoice.paidAmount, "the paid amount");
@@ -122,43 +122,71 @@ QCoro::Task<void> checkoutSale(Shop shop, Invoice invoice)
         requireFinite(item.cost, "a line's cost");
         requireQuantity(item.qty, "a line's quantity");
     }
+}
+
+// The invoice and the stock it takes, without the customer.
+docdb::WriteBatch saleBatch(const Shop &shop, const docdb::DocumentReference &invoiceRef,
+                            const Invoice &invoice)
+{
     docdb::WriteBatch batch = shop.db.batch();
     // Created, not set: a sale sent again after its answer was lost is known by its invoice.
-    batch.create(shop.invoices().document(), invoice.toDoc());
+    batch.create(invoiceRef, invoice.toDoc());
     // Stock is not checked: it may go below 0. Two lines of one product make two decrements.
     for (const InvoiceItem &item : std::as_const(invoice.items))
         batch.update(shop.products().document(item.productId),
                      {{QStringLiteral("quantity"), Value::increment(-item.qty)}});
+    return batch;
+}
 
+// Only the balance and the count change, so the customer's name, phone and first date stay.
+void raiseBalance(docdb::WriteBatch &batch, const docdb::DocumentReference &customer, double debt)
+{
+    batch.update(customer, {{QStringLiteral("debt"), Value::increment(debt)},
+                            {QStringLiteral("ordersCount"), Value::increment(qint64(1))}});
+}
+
+QCoro::Task<void> checkoutSale(Shop shop, Invoice invoice)
+{
+    requireValidSale(invoice);
+    const docdb::DocumentReference invoiceRef = shop.invoices().document();
+    docdb::WriteBatch batch = saleBatch(shop, invoiceRef, invoice);
     const double debt = invoice.total - invoice.paidAmount;
     const QString name = invoice.customerName.value_or(QString());
     const QString phone = invoice.customerPhone.value_or(QString());
-    if (debt > 0 && !name.isEmpty()) {
-        std::optional<QString> customerId;
-        if (!phone.isEmpty()) {
-            // Read before the commit; a failure here fails the sale with nothing written.
-            const docdb::QuerySnapshot found =
-                co_await shop.customers().where(QStringLiteral("phone"), phone).limit(1).get();
-            if (!found.isEmpty())
-                customerId = found.documents.first().id();
-        }
-        if (customerId) {
-            batch.update(shop.customers().document(*customerId),
-                         {{QStringLiteral("debt"), Value::increment(debt)},
-                          {QStringLiteral("ordersCount"), Value::increment(qint64(1))}});
-        } else if (phone.isEmpty()) {
-            const Customer customer{{}, name, phone, debt, 1};
-            batch.create(shop.customers().document(), customer.toDoc());
-        } else {
-            // Whichever of two concurrent first sales lands second adds to the first's balance.
-            docdb::Map fields = Customer{{}, name, phone, debt, 1}.toDoc();
-            fields.insert(QStringLiteral("debt"), Value::increment(debt));
-            fields.insert(QStringLiteral("ordersCount"), Value::increment(qint64(1)));
-            batch.set(shop.customers().document(customerIdForPhone(phone)), std::move(fields),
-                      true);
-        }
+    if (debt <= 0 || name.isEmpty()) {
+        co_await batch.commit();
+        co_return;
     }
-    co_await batch.commit();
+    if (phone.isEmpty()) {
+        batch.create(shop.customers().document(), Customer{{}, name, phone, debt, 1}.toDoc());
+        co_await batch.commit();
+        co_return;
+    }
+    // Read before the commit; a failure here fails the sale with nothing written.
+    const docdb::QuerySnapshot found =
+        co_await shop.customers().where(QStringLiteral("phone"), phone).limit(1).get();
+    if (!found.isEmpty()) {
+        raiseBalance(batch, shop.customers().document(found.documents.first().id()), debt);
+        co_await batch.commit();
+        co_return;
+    }
+    const docdb::DocumentReference customer = shop.customers().document(customerIdForPhone(phone));
+    batch.create(customer, Customer{{}, name, phone, debt, 1}.toDoc());
+    bool createdMeanwhile = false;
+    try {
+        co_await batch.commit();
+    } catch (const docdb::DbError &error) {
+        // The invoice's id is new, so only the customer can exist already.
+        if (error.code() != docdb::ErrorCode::AlreadyExists)
+            throw;
+        createdMeanwhile = true;
+    }
+    if (!createdMeanwhile)
+        co_return;
+    // Another first sale to this phone landed since the lookup: this one adds to its balance.
+    docdb::WriteBatch again = saleBatch(shop, invoiceRef, invoice);
+    raiseBalance(again, customer, debt);
+    co_await again.commit();
 }
 
 QCoro::Task<QString> addNewProduct(Shop shop, Product product)

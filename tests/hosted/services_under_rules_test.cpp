@@ -248,15 +248,36 @@ TEST_F(ServicesUnderRulesTest, AnEmployeeSellsOnCreditTakesAPaymentAndRestocks)
 
     run(data.recordPayment(Customer::fromDoc(customers[0]), 2000));
     EXPECT_EQ(stored(customers[0].path.toString()).data.value("debt"), Value(3000.0));
+
+    // Two first sales to one new phone, both looking it up before either has written: one
+    // creates the customer, the other only adds to his balance, which a member may do.
+    QCoro::Task<void> first = data.checkout(
+        {InvoiceItem{tea, QStringLiteral("شاي"), 2500, 2000, 1}}, 2500, 500, PaymentMethod::cash,
+        QStringLiteral("منى"), QStringLiteral("0792"), employee.fullName);
+    QCoro::Task<void> second = data.checkout(
+        {InvoiceItem{tea, QStringLiteral("شاي"), 2500, 2000, 1}}, 2500, 1000, PaymentMethod::cash,
+        QStringLiteral("منى"), QStringLiteral("0792"), employee.fullName);
+    run(std::move(first));
+    run(std::move(second));
+    int ofThatPhone = 0;
+    for (const auto &customer : storedIn(shopPath + "/customers")) {
+        if (customer.data.value("phone") != Value("0792"))
+            continue;
+        ++ofThatPhone;
+        EXPECT_EQ(customer.data.value("debt"), Value(3500.0));
+        EXPECT_EQ(customer.data.value("ordersCount"), Value(2));
+    }
+    EXPECT_EQ(ofThatPhone, 1);
+    EXPECT_EQ(storedIn(shopPath + "/invoices").size(), 3);
     EXPECT_EQ(storedIn(shopPath + "/payments").size(), 1);
     run(data.restockProduct(tea, QStringLiteral("شاي"), 5, 2100, 2600));
-    EXPECT_EQ(stored(shopPath + "/products/" + tea).data.value("quantity"), Value(12));
+    EXPECT_EQ(stored(shopPath + "/products/" + tea).data.value("quantity"), Value(10));
     EXPECT_EQ(storedIn(shopPath + "/inventoryLog").size(), 2); // added, restocked
     EXPECT_EQ(storedIn(shopPath + "/expenses").size(), 2);     // both purchases
     run(data.runBackup());
     const auto backups = storedIn(shopPath + "/backups");
     ASSERT_EQ(backups.size(), 1);
-    EXPECT_EQ(backups[0].data.value("invoicesCount"), Value(1));
+    EXPECT_EQ(backups[0].data.value("invoicesCount"), Value(3));
 
     const ChatService chat(shop.id);
     run(chat.markReadByStore());
