@@ -209,7 +209,11 @@ bool isWrite(const Op &op)
 void RulesMatrixTest::SetUp()
 {
     ZELVANOR_REQUIRE_EMULATORS(m_env);
-    m_owner = testing::makeOwnerEngine(m_env);
+    // No local cache on any side: every answer is the service's own, a refusal included (a
+    // cached engine reports a slow commit done once queued).
+    auto owner = testing::ownerSettings(m_env);
+    owner.cacheFolder.clear();
+    m_owner = std::make_shared<firestore::FirestoreEngine>(owner);
     m_run = autoId().toLower();
     for (Actor actor : kEveryActor) {
         if (actor != Actor::SignedOut)
@@ -217,7 +221,16 @@ void RulesMatrixTest::SetUp()
                 signUp(QStringLiteral("%1.%2@rules.test").arg(int(actor)).arg(m_run));
     }
     m_callers[Actor::SignedOut] =
-        Caller{nullptr, {}, testing::makeUserEngine(m_env, [] { return QString(); })};
+        Caller{nullptr, {}, std::make_shared<firestore::FirestoreEngine>(uncachedSettings())};
+}
+
+firestore::FirestoreSettings RulesMatrixTest::uncachedSettings() const
+{
+    firestore::FirestoreSettings settings;
+    settings.projectId = m_env.projectId;
+    settings.host = m_env.firestoreHost;
+    settings.useTls = false;
+    return settings;
 }
 
 RulesMatrixTest::Caller RulesMatrixTest::signUp(const QString &email)
@@ -229,10 +242,7 @@ RulesMatrixTest::Caller RulesMatrixTest::signUp(const QString &email)
         auth->createUserWithEmailAndPassword(email, QStringLiteral("secret-1")));
     EXPECT_TRUE(user.value);
     std::weak_ptr<identity::Auth> weak = auth;
-    firestore::FirestoreSettings settings;
-    settings.projectId = m_env.projectId;
-    settings.host = m_env.firestoreHost;
-    settings.useTls = false;
+    firestore::FirestoreSettings settings = uncachedSettings();
     // The engine asks the client for its token before each call, as the app does.
     settings.idToken = [weak]() -> QCoro::Task<QString> {
         if (auto a = weak.lock())

@@ -97,6 +97,8 @@ private:
         std::shared_ptr<DatabaseEngine> engine;
     };
 
+    // Signed out, with no local cache; a signed-in caller adds his token.
+    firestore::FirestoreSettings uncachedSettings() const;
     Caller signUp(const QString &email);
     World seedWorld();
     // True when it wrote something.

@@ -15,6 +15,7 @@
 #include "host/common/builtin_plugins.h"
 #include "plugins/backend_core/backend.h"
 #include "plugins/document_db/database.h"
+#include "plugins/document_db/engines/firestore/firestore_engine.h"
 #include "plugins/document_db/error.h"
 #include "plugins/identity/engines/firebase/firebase_auth.h"
 #include "tests/plugins/identity/conformance/auth_conformance.h"
@@ -56,7 +57,10 @@ protected:
         options.apiKey = QStringLiteral("demo-key");
         m_backend->initializeDefaultApp(options);
         AppServices::install(m_backend, nullptr);
-        m_owner = Database(testing::makeOwnerEngine(m_env));
+        // What is stored, as the service answers it, never a local estimate.
+        auto owner = testing::ownerSettings(m_env);
+        owner.cacheFolder.clear();
+        m_owner = Database(std::make_shared<docdb::firestore::FirestoreEngine>(owner));
         m_run = randomDigits(8);
         seedAdministrator();
     }
