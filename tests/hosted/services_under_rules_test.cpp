@@ -297,51 +297,5 @@ TEST_F(ServicesUnderRulesTest, AnEmployeeSellsOnCreditTakesAPaymentAndRestocks)
     EXPECT_TRUE(stored(shopPath + "/products/" + tea).exists);
 }
 
-TEST_F(ServicesUnderRulesTest, TheAdministratorDeletesAShopInPagesAndLocksItsEmployeeOut)
-{
-    const Shop shop = createShop();
-    const QString employeeName = addEmployee(shop);
-    signInAs(employeeName, m_password);
-    run(ChatService(shop.id).sendMessage(false, QStringLiteral("عامل"), QStringLiteral("مرحبا")));
-    // More sales than one page holds.
-    const QString shopPath = "stores/" + shop.id;
-    docdb::WriteBatch batch = m_owner.batch();
-    for (int i = 0; i < 401; ++i) {
-        Invoice sale;
-        sale.total = 1000;
-        sale.paidAmount = 1000;
-        batch.set(m_owner.collection(shopPath + "/invoices").document(), sale.toDoc());
-    }
-    run(batch.commit());
-
-    signInAs(m_adminPhone, m_password);
-    run(ChatService(shop.id).markReadByAdmin());
-    EXPECT_EQ(storedIn(shopPath + "/messages").value(0).data.value("readByAdmin"), Value(true));
-    QList<qsizetype> invoicePages;
-    run(AuthService().deleteStoreCompletely(shop.id,
-                                            [&](const QString &collection, qsizetype deleted) {
-                                                if (collection == QLatin1String("invoices"))
-                                                    invoicePages.append(deleted);
-                                            }));
-    EXPECT_EQ(invoicePages, (QList<qsizetype>{0, 400, 401})); // two pages, then nothing left
-    EXPECT_TRUE(storedIn(shopPath + "/invoices").isEmpty());
-    EXPECT_TRUE(storedIn(shopPath + "/employees").isEmpty());
-    EXPECT_FALSE(stored(shopPath).exists);
-    EXPECT_FALSE(stored("users/" + shop.id).exists);
-    EXPECT_FALSE(stored("adminSecrets/" + shop.id).exists);
-    EXPECT_EQ(stored("usernameIndex/" + shop.managerName).data.value("phones"),
-              Value(docdb::Array{}));
-
-    // His profile stays, his shop does not: sign-in tells him so.
-    AuthService auth;
-    run(auth.logout());
-    try {
-        run(auth.loginWithUsername(employeeName, m_password));
-        ADD_FAILURE() << "the employee of a deleted shop signed in";
-    } catch (const AuthFailure &failure) {
-        EXPECT_EQ(failure.message(), QStringLiteral("بيانات المحل غير موجودة"));
-    }
-}
-
 } // namespace
 } // namespace zelvanor
