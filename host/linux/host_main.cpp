@@ -9,9 +9,32 @@
 
 #include <QApplication>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 namespace zelvanor::host {
+
+namespace {
+
+// A commit on its way to a server gets this long to be answered; a network that hangs must
+// not keep a closed program alive.
+constexpr std::chrono::seconds kWritesLimit{10};
+
+// Ends the process once every write the engine accepted is committed. Nothing is torn down:
+// freeing what the live lists and the document cache hold, piece by piece, took seconds on a
+// big shop, and the system takes the memory back at once. Nothing else needs a destructor:
+// there is no buffered file but the standard streams.
+[[noreturn]] void finishAndEnd(HostWindow &window, int exitCode)
+{
+    if (!window.finishPendingWork(kWritesLimit))
+        std::fprintf(stderr, "zelvanor: ended with writes still unanswered after %llds\n",
+                     static_cast<long long>(kWritesLimit.count()));
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+}
+
+} // namespace
 
 int runHost(int argc, char **argv, const std::function<void(HostWindow &)> &onCreated)
 {
@@ -40,7 +63,8 @@ int runHost(int argc, char **argv, const std::function<void(HostWindow &)> &onCr
         window.close();
         QCoreApplication::quit();
     });
-    return application.exec() == 0 ? 0 : 1;
+    const int exitCode = application.exec() == 0 ? 0 : 1;
+    finishAndEnd(window, exitCode);
 }
 
 } // namespace zelvanor::host

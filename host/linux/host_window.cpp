@@ -1,11 +1,13 @@
 #include "host/linux/host_window.h"
 
 #include "engine/engine.h"
+#include "engine/pending_work.h"
 #include "engine/view_controller.h"
 #include "host/common/builtin_plugins.h"
 #include "host/common/host_logic.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -48,11 +50,18 @@ bool HostWindow::create(QString *error)
     return true;
 }
 
+bool HostWindow::finishPendingWork(std::chrono::milliseconds limit)
+{
+    return !m_controller || !m_controller->engine() ||
+           engine::PendingWork::of(*m_controller->engine()).finish(limit);
+}
+
 void HostWindow::closeEvent(QCloseEvent *event)
 {
-    // Closing ends the engine and the application with it.
-    m_controller.reset();
+    // The window goes at once and the event loop ends, even with another window of the
+    // application still open; the host then lets the writes under way finish.
     event->accept();
+    QCoreApplication::quit();
 }
 
 } // namespace zelvanor::host

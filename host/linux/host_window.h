@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <chrono>
 #include <memory>
 
 namespace zelvanor::engine {
@@ -23,6 +24,11 @@ public:
 
     // False with a reason when the view or the application cannot be created.
     bool create(QString *error);
+
+    // Waits, the window closed, until the engine's plug-ins have finished the writes they were
+    // given (at most `limit`): after it the process may end without tearing anything down.
+    // False when some work was still unfinished at the limit.
+    bool finishPendingWork(std::chrono::milliseconds limit);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -1,6 +1,11 @@
 // What the Cloud Firestore engine adds to the shared conformance suite: how values travel on
 // the wire, the sentinels as field transforms, and listeners on the real emulator.
+#include "engine/engine.h"
+#include "engine/pending_work.h"
+#include "plugins/document_db/database.h"
+#include "plugins/document_db/engines/firestore/firestore_engine.h"
 #include "tests/hosted/emulator_env.h"
+#include "tests/support/batch_then_follower.h"
 
 #include <QCoro/QCoroTask>
 
@@ -76,6 +81,27 @@ TEST_F(FirestoreEngineTest, EveryKindOfValueComesBackWithItsKind)
     EXPECT_EQ(doc.data.value("odd key.with dots").stringValue(), QStringLiteral("kept"));
     EXPECT_EQ(doc.data, data);
     EXPECT_GT(doc.updateTime.seconds, 0);
+}
+
+TEST_F(FirestoreEngineTest, ACommitIsPendingUntilAnsweredAndFinishingWaitsForTheWriteItStarts)
+{
+    const auto firestore = std::dynamic_pointer_cast<firestore::FirestoreEngine>(m_db);
+    ASSERT_TRUE(firestore);
+    engine::Engine host(engine::EngineProject::forDataFolder());
+    engine::PendingWork &pending = engine::PendingWork::of(host);
+    pending.addCheck([firestore] { return firestore->activity(); });
+    const WorkActivity before = firestore->activity();
+
+    QObject context;
+    bool followerWritten = false;
+    QCoro::connect(testing::commitBatchThenFollower(Database(m_db), 20, m_root), &context,
+                   [&followerWritten] { followerWritten = true; });
+    // On the wire: its answer can only come through the event loop.
+    EXPECT_TRUE(firestore->activity().pending);
+    EXPECT_TRUE(pending.finish(std::chrono::seconds(60)));
+    EXPECT_TRUE(followerWritten);
+    EXPECT_EQ(firestore->activity(), (WorkActivity{before.started + 2, false}));
+    EXPECT_TRUE(get(testing::kFollowerDocument).exists);
 }
 
 TEST_F(FirestoreEngineTest, MergeCombinesMapsDeeplyAndDeletesFields)

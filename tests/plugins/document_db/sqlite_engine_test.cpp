@@ -1,11 +1,14 @@
 #include "engine/engine.h"
+#include "engine/pending_work.h"
 #include "plugins/document_db/database.h"
 #include "plugins/document_db/database_factory.h"
 #include "plugins/document_db/document_db_plugin.h"
 #include "plugins/document_db/engines/sqlite/sqlite_engine.h"
 #include "tests/plugins/document_db/conformance/conformance_support.h"
+#include "tests/support/batch_then_follower.h"
 #include "tests/support/crashed_database_files.h"
 
+#include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -100,6 +103,30 @@ TEST_F(SqliteEngineTest, FactoryBuildsTheEmbeddedEngineForEveryAppOfAFolder)
     } catch (const std::runtime_error &error) {
         EXPECT_TRUE(QString::fromUtf8(error.what()).contains("not built")) << error.what();
     }
+}
+
+TEST_F(SqliteEngineTest, FinishingPendingWorkWaitsForQueuedCommitsAndTheWritesTheirAnswersStart)
+{
+    engine::Engine host(engine::EngineProject::forDataFolder());
+    registerDocumentDbPlugin(host.registrarForPlugin(QString::fromLatin1(kPluginName)));
+    backend::AppConfig config;
+    config.options.dataDir = m_dir.path();
+    const Database db(
+        host.serviceAs<DatabaseFactory>(QString::fromLatin1(kPluginName))->create(config));
+    engine::PendingWork &pending = engine::PendingWork::of(host);
+    // Nothing handed in yet: finished at once, even with no time given.
+    EXPECT_TRUE(pending.finish(std::chrono::milliseconds(0)));
+
+    QObject context;
+    bool followerWritten = false;
+    QCoro::connect(testing::commitBatchThenFollower(db, 2000), &context,
+                   [&followerWritten] { followerWritten = true; });
+    EXPECT_TRUE(pending.finish(std::chrono::seconds(60)));
+    EXPECT_TRUE(followerWritten);
+
+    SqliteEngine reader(file());
+    EXPECT_EQ(run(reader.runCount(QuerySpec{Path::parse(testing::kBatchCollection)})), 2000);
+    EXPECT_TRUE(run(reader.getDocument(Path::parse(testing::kFollowerDocument))).exists);
 }
 
 TEST_F(SqliteEngineTest, DataOutlivesTheEngine)

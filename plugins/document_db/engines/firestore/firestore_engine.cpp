@@ -17,6 +17,8 @@
 
 #include <mutex>
 
+#include <atomic>
+
 namespace zelvanor::docdb::firestore {
 
 namespace {
@@ -102,9 +104,38 @@ DbError noAnswer()
 
 } // namespace
 
-FirestoreEngine::FirestoreEngine(FirestoreSettings settings)
-    : m_settings(settings), m_client(std::make_shared<FirestoreClient>(std::move(settings)))
+struct FirestoreEngine::CommitCounts
 {
+    std::atomic<quint64> started = 0;
+    std::atomic<int> unfinished = 0;
+};
+
+// A commit counts as unfinished from its start until its coroutine ends, however it ends.
+class FirestoreEngine::CommitInFlight
+{
+public:
+    explicit CommitInFlight(std::shared_ptr<CommitCounts> counts) : m_counts(std::move(counts))
+    {
+        ++m_counts->started;
+        ++m_counts->unfinished;
+    }
+    CommitInFlight(const CommitInFlight &) = delete;
+    CommitInFlight &operator=(const CommitInFlight &) = delete;
+    ~CommitInFlight() { --m_counts->unfinished; }
+
+private:
+    std::shared_ptr<CommitCounts> m_counts;
+};
+
+FirestoreEngine::FirestoreEngine(FirestoreSettings settings)
+    : m_settings(settings), m_client(std::make_shared<FirestoreClient>(std::move(settings))),
+      m_commits(std::make_shared<CommitCounts>())
+{
+}
+
+WorkActivity FirestoreEngine::activity() const
+{
+    return {m_commits->started.load(), m_commits->unfinished.load() > 0};
 }
 
 FirestoreEngine::~FirestoreEngine() = default;
@@ -359,6 +390,7 @@ QCoro::Task<qint64> FirestoreEngine::runCount(QuerySpec query)
 
 QCoro::Task<void> FirestoreEngine::commit(QList<Write> writes)
 {
+    const CommitInFlight inFlight(m_commits);
     v1::CommitRequest request;
     request.set_database(m_client->names().database());
     for (const Write &write : writes) {

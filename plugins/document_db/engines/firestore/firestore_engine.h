@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/work_activity.h"
 #include "plugins/document_db/database_engine.h"
 #include "plugins/document_db/engines/firestore/cache_records.h"
 #include "plugins/document_db/engines/firestore/firestore_settings.h"
@@ -41,9 +42,16 @@ public:
     // Queued commits the service refused after their callers had been told they were stored.
     QCoro::Task<QList<RefusedCommit>> refusedCommits();
 
+    // The commits started and whether one is still unfinished (retries, the settling of a lost
+    // answer and the wait for a queued commit's answer included).
+    WorkActivity activity() const;
+
     struct UserCache;
 
 private:
+    struct CommitCounts;
+    class CommitInFlight;
+
     // The cache of the user last seen signed in.
     std::shared_ptr<UserCache> currentCache();
     // Learns who is signed in now, from the authorization the next call sends.
@@ -55,6 +63,8 @@ private:
     std::shared_ptr<FirestoreClient> m_client;
     std::map<QString, std::shared_ptr<UserCache>> m_caches; // by cache file
     QString m_user;
+    // Shared with the commits under way, which may outlive the engine.
+    std::shared_ptr<CommitCounts> m_commits;
 };
 
 } // namespace zelvanor::docdb::firestore

@@ -31,8 +31,15 @@ void EngineWorker::post(Job job)
     {
         std::lock_guard lock(m_mutex);
         m_jobs.push_back(std::move(job));
+        ++m_posted;
     }
     m_wake.notify_one();
+}
+
+WorkActivity EngineWorker::activity()
+{
+    std::lock_guard lock(m_mutex);
+    return {m_posted, !m_jobs.empty() || m_running};
 }
 
 void EngineWorker::run()
@@ -57,12 +64,16 @@ void EngineWorker::run()
             if (!m_jobs.empty()) {
                 job = std::move(m_jobs.front());
                 m_jobs.pop_front();
+                m_running = true;
             } else if (m_stopping) {
                 break;
             }
         }
-        if (job)
+        if (job) {
             job(*this);
+            job = {}; // what it holds (a promise, the writes) goes before it counts as done
+            m_running = false;
+        }
         if (!m_openError && !m_listeners.isEmpty() &&
             std::chrono::steady_clock::now() - lastPoll >= kPollInterval) {
             pollOtherProcesses();

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/work_activity.h"
 #include "plugins/document_db/engines/sqlite/document_store.h"
 #include "plugins/document_db/engines/sqlite/listener_registry.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -27,6 +29,8 @@ public:
     using Job = std::function<void(EngineWorker &)>;
     // Runs `job` on the worker thread, after every job posted before it.
     void post(Job job);
+    // The jobs posted so far, and whether one is queued or running.
+    WorkActivity activity();
 
     // For jobs only. Throws the error that kept the file from opening.
     DocumentStore &store();
@@ -40,6 +44,8 @@ private:
     std::condition_variable m_wake;
     std::deque<Job> m_jobs;
     bool m_stopping = false;
+    quint64 m_posted = 0;
+    std::atomic<bool> m_running = false;
 
     DocumentStore m_store;
     ListenerRegistry m_listeners;

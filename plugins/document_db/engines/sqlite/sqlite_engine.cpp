@@ -59,6 +59,11 @@ std::shared_ptr<SqliteEngine> SqliteEngine::forFile(const QString &file)
     return engine;
 }
 
+WorkActivity SqliteEngine::activity() const
+{
+    return m_worker->activity();
+}
+
 QCoro::Task<DocumentSnapshot> SqliteEngine::getDocument(Path document)
 {
     return awaitValue(submit<DocumentSnapshot>(

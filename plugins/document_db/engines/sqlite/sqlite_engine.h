@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/work_activity.h"
 #include "plugins/document_db/database_engine.h"
 
 #include <QString>
@@ -37,6 +38,10 @@ public:
     // For engines that keep their own records beside the documents, in the same file and
     // transactions (jobs: worker_jobs.h).
     const std::shared_ptr<EngineWorker> &worker() const { return m_worker; }
+
+    // The jobs posted to the worker and whether one is queued or running (reads count too):
+    // once nothing is, every write accepted is committed.
+    WorkActivity activity() const;
 
 private:
     std::shared_ptr<EngineWorker> m_worker;
