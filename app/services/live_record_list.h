@@ -6,9 +6,11 @@
 #include "engine/subscription.h"
 #include "plugins/document_db/database.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <exception>
@@ -165,6 +167,8 @@ private:
 
     // Edits missed by an older list beyond this many cost more than the copy they save.
     static constexpr qsizetype kMaxMissedEdits = 256;
+    // Shorter lists copy in well under a millisecond: no spare is worth its memory.
+    static constexpr qsizetype kSpareFrom = 4096;
 
     bool before(const RecordSortKey &a, const RecordSortKey &b) const
     {
@@ -190,6 +194,7 @@ private:
     void clear()
     {
         forgetOlder();
+        dropSpare();
         m_valid = false;
         m_keys.clear();
         m_records.clear();
@@ -266,25 +271,29 @@ private:
     }
 
     // Applies one change's edits to the records. While a listener keeps the current list, the
-    // new one is made from the list before it, which only this object holds once the listener
-    // has moved on: brought up to date with the edits it missed and then edited, it needs no
-    // record copied or destroyed. The kept list becomes the older one for the next change.
+    // new one is made from a list only this object holds, brought up to date with the edits it
+    // missed: the list before it, once every listener has moved on, or else the spare copy made
+    // off this thread. Copying a long list here would stall the screens for the first change
+    // after a load, and for every change while a listener keeps older lists.
     void commit(QList<Edit> edits)
     {
         if (m_records.isDetached()) {
             for (const Edit &edit : std::as_const(edits))
                 applyEdit(m_records, edit);
-            if (m_older) {
-                m_missed.append(std::move(edits));
-                if (m_missed.size() > kMaxMissedEdits)
-                    forgetOlder();
-            }
+            remember(edits);
             return;
         }
         QList<Record> next;
+        bool reusedOlder = false;
         if (m_older && m_older->isDetached()) {
             next = std::move(*m_older);
             for (const Edit &edit : std::as_const(m_missed))
+                applyEdit(next, edit);
+            reusedOlder = true;
+        } else if (m_spare.isValid()) {
+            next = m_spare.takeResult(); // waits for a copy still being made
+            m_spare = {};
+            for (const Edit &edit : std::as_const(m_spareMissed))
                 applyEdit(next, edit);
         } else {
             next = m_records; // the first edit copies
@@ -293,6 +302,44 @@ private:
             applyEdit(next, edit);
         m_older = std::exchange(m_records, std::move(next));
         m_missed = std::move(edits);
+        // The listeners let go of their lists in time: two lists take turns and need no spare.
+        if (reusedOlder)
+            dropSpare();
+        else
+            prepareSpare();
+    }
+
+    // Logs edits made in place for the lists that missed them.
+    void remember(const QList<Edit> &edits)
+    {
+        if (m_older) {
+            m_missed.append(edits);
+            if (m_missed.size() > kMaxMissedEdits)
+                forgetOlder();
+        }
+        if (m_spare.isValid()) {
+            m_spareMissed.append(edits);
+            if (m_spareMissed.size() > kMaxMissedEdits)
+                dropSpare();
+        }
+    }
+
+    // Starts copying the current list on another thread. The copy shares the list while it
+    // runs, so nothing edits it in place meanwhile; records are implicitly shared values, whose
+    // reference counts may be taken from any thread.
+    void prepareSpare()
+    {
+        dropSpare();
+        if (m_records.size() < kSpareFrom)
+            return;
+        m_spare = QtConcurrent::run(
+            [source = m_records] { return QList<Record>(source.cbegin(), source.cend()); });
+    }
+
+    void dropSpare()
+    {
+        m_spare = {};
+        m_spareMissed.clear();
     }
 
     void forgetOlder()
@@ -345,6 +392,7 @@ private:
         m_records = std::move(records);
         m_times = std::move(times);
         m_valid = true;
+        prepareSpare();
     }
 
     Decode m_decode;
@@ -357,6 +405,9 @@ private:
     // A list from before the last change, and the edits that bring it up to m_records.
     std::optional<QList<Record>> m_older;
     QList<Edit> m_missed;
+    // A copy of m_records as it was (or being made), and the edits since.
+    QFuture<QList<Record>> m_spare;
+    QList<Edit> m_spareMissed;
 };
 
 // Listens to a whole collection and delivers its records in createdAt order.

@@ -79,6 +79,7 @@ struct Step
     DocumentChange::Type type;
     QString id;
     Stored stored;
+    bool reportedWithoutChanges = false; // the list reads the whole snapshot again
 };
 
 // What the listener keeps of the lists it gets.
@@ -88,7 +89,8 @@ enum class Keeps { theLatest, every, none };
 
 TEST(LiveRecordListTest, EachChangeGivesTheRightListAndLeavesTheKeptListsAsTheyWere)
 {
-    constexpr int kCount = 2500;
+    // Long enough for the list to keep a spare copy made on another thread.
+    constexpr int kCount = 5000;
     const Step steps[] = {
         {"a new sale", DocumentChange::Type::Added, "new1", {1e6, 2'000'000, 1}},
         {"a sale edited to a new time", DocumentChange::Type::Modified, "i0100", {555, 3, 2}},
@@ -96,6 +98,13 @@ TEST(LiveRecordListTest, EachChangeGivesTheRightListAndLeavesTheKeptListsAsTheyW
         {"an undated sale", DocumentChange::Type::Added, "new2", {777, std::nullopt, 3}},
         {"a sale at an existing time", DocumentChange::Type::Added, "i1500b", {888, 1'001'500, 4}},
         {"another new sale", DocumentChange::Type::Added, "new3", {999, 2'000'001, 5}},
+        {"a sale rewritten, reported without changes",
+         DocumentChange::Type::Modified,
+         "i0200",
+         {4242, 1'000'200, 6},
+         true},
+        {"a sale after a full reading", DocumentChange::Type::Added, "new4", {111, 2'000'002, 7}},
+        {"a sale removed after a full reading", DocumentChange::Type::Removed, "i4000", {}},
     };
     for (const Keeps keeps : {Keeps::theLatest, Keeps::every, Keeps::none}) {
         SCOPED_TRACE(keeps == Keeps::theLatest ? "the latest kept"
@@ -107,7 +116,8 @@ TEST(LiveRecordListTest, EachChangeGivesTheRightListAndLeavesTheKeptListsAsTheyW
             const QString id = QStringLiteral("i%1").arg(i, 4, 10, QLatin1Char('0'));
             shop.insert(id, {double(i), 1'000'000 + i, 0});
             snapshot.documents.append(snapshotOf(id, shop[id]));
-            snapshot.changes.append({DocumentChange::Type::Added, snapshot.documents.last(), -1, i});
+            snapshot.changes.append(
+                {DocumentChange::Type::Added, snapshot.documents.last(), -1, i});
         }
         LiveRecordList<Invoice> list(&Invoice::fromDoc, docdb::Direction::Descending);
         QList<QList<Invoice>> kept;
@@ -133,7 +143,9 @@ TEST(LiveRecordListTest, EachChangeGivesTheRightListAndLeavesTheKeptListsAsTheyW
             snapshot.documents.clear();
             for (auto it = shop.cbegin(); it != shop.cend(); ++it)
                 snapshot.documents.append(snapshotOf(it.key(), it.value()));
-            snapshot.changes = {{step.type, changed, -1, -1}};
+            snapshot.changes.clear();
+            if (!step.reportedWithoutChanges)
+                snapshot.changes = {{step.type, changed, -1, -1}};
 
             if (keeps == Keeps::theLatest) {
                 // Only the list before this change: the one before that is free to reuse.
