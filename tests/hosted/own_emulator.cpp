@@ -1,9 +1,13 @@
 #include "tests/hosted/own_emulator.h"
 
-#include "tests/support/process_events_until.h"
+#include "plugins/document_db/engines/firestore/firestore_client.h"
 
+#include <QDeadlineTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
+
+#include <chrono>
+#include <thread>
 
 #include <signal.h>
 
@@ -32,13 +36,41 @@ bool OwnEmulator::start()
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.setStandardOutputFile(QProcess::nullDevice());
     m_process.start();
-    return processEventsUntil(
-        [&] {
-            QTcpSocket socket;
-            socket.connectToHost(QHostAddress::LocalHost, m_port);
-            return socket.waitForConnected(200);
-        },
-        60);
+    const QDeadlineTimer deadline(std::chrono::seconds(60));
+    while (!accepts()) {
+        if (deadline.hasExpired())
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return storesAWrite();
+}
+
+bool OwnEmulator::accepts() const
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, m_port);
+    return socket.waitForConnected(200);
+}
+
+bool OwnEmulator::storesAWrite() const
+{
+    namespace v1 = google::firestore::v1;
+    const docdb::firestore::ResourceNames names(qEnvironmentVariable("ZELVANOR_EMULATOR_PROJECT"),
+                                                QStringLiteral("(default)"));
+    auto stub = v1::Firestore::NewStub(
+        grpc::CreateChannel(host().toStdString(), grpc::InsecureChannelCredentials()));
+    grpc::ClientContext context;
+    context.AddMetadata("authorization", "Bearer owner");
+    context.AddMetadata("google-cloud-resource-prefix", names.database());
+    context.set_wait_for_ready(true);
+    context.set_deadline(std::chrono::system_clock::now() + std::chrono::seconds(60));
+    v1::CommitRequest request;
+    request.set_database(names.database());
+    v1::Document *document = request.add_writes()->mutable_update();
+    document->set_name(names.documentName(docdb::Path::parse("started/first")));
+    (*document->mutable_fields())["n"].set_integer_value(1);
+    v1::CommitResponse response;
+    return stub->Commit(&context, request, &response).ok();
 }
 
 void OwnEmulator::stop()

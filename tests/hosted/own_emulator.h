@@ -14,6 +14,10 @@ public:
     OwnEmulator();
     ~OwnEmulator();
 
+    // Up once it has stored a write of its own, made without turning the event loop so that
+    // nothing of an engine's runs meanwhile: an emulator just started can attach a listen
+    // target that comes with its first writes to a copy of the database that no later write
+    // reaches (a new listen sees them), which a service that is back does not do.
     bool start();
     void stop();
     void pause();
@@ -21,6 +25,9 @@ public:
     QString host() const;
 
 private:
+    bool accepts() const;
+    bool storesAWrite() const;
+
     QProcess m_process;
     quint16 m_port = 0;
     bool m_paused = false;

@@ -95,9 +95,17 @@ grpc::ChannelArguments clientChannelArguments()
     grpc::ChannelArguments args;
     // The emulator re-sends a listener's whole result on every change: far beyond 4 MB.
     args.SetMaxReceiveMessageSize(256 * 1024 * 1024);
-    args.SetInt(GRPC_ARG_KEEPALIVE_TIME_MS, 30000);
-    args.SetInt(GRPC_ARG_KEEPALIVE_TIMEOUT_MS, 10000);
+    // A service takes a ping at most every 5 minutes while it has nothing to send (gRPC
+    // servers' default, the emulator's too) and closes the channel on the third early one
+    // (GOAWAY "too_many_pings"), failing every call on it. So: a ping after 6 quiet minutes
+    // while a call is open, however long a listener stays quiet (by default pings stop after
+    // two without data), and none on an idle channel.
+    args.SetInt(GRPC_ARG_KEEPALIVE_TIME_MS, 6 * 60 * 1000);
+    args.SetInt(GRPC_ARG_HTTP2_MAX_PINGS_WITHOUT_DATA, 0);
     args.SetInt(GRPC_ARG_KEEPALIVE_PERMIT_WITHOUT_CALLS, 0);
+    // Also the socket's TCP_USER_TIMEOUT: a request sent into a dead connection (no reset
+    // came back) closes it after 20 s unanswered, with every call on it, without any ping.
+    args.SetInt(GRPC_ARG_KEEPALIVE_TIMEOUT_MS, 20000);
     args.SetInt(GRPC_ARG_INITIAL_RECONNECT_BACKOFF_MS, 250);
     args.SetInt(GRPC_ARG_MAX_RECONNECT_BACKOFF_MS, 5000);
     return args;
