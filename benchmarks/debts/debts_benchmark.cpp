@@ -29,8 +29,15 @@ struct Screens
     {
         debts.watch();
         history.watch();
-        // Both history lists have delivered once today's received total is above 0.
-        waitUntil([this] { return debts.hasData() && history.received() > 0; });
+        // The history's two lists arrive apart: a sale timed before the payments are in would
+        // see both arrive at once. The lists are shared, so once these have been handed their
+        // first lists the history has been too.
+        bool invoicesIn = false, paymentsIn = false;
+        const Subscription invoicesSeen =
+            service.watchInvoices([&](const QList<Invoice> &) { invoicesIn = true; });
+        const Subscription paymentsSeen =
+            service.watchPayments([&](const QList<DebtPayment> &) { paymentsIn = true; });
+        waitUntil([&] { return debts.hasData() && invoicesIn && paymentsIn; });
     }
 
     void waitUntil(const std::function<bool()> &done)
