@@ -6,7 +6,6 @@
 #include "app/services/store_data_service.h"
 #include "benchmarks/support/big_shop.h"
 
-#include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QEventLoop>
 #include <QTest>
@@ -163,12 +162,3 @@ BENCHMARK(BM_SaleUntilDashboardFigures)
     ->Iterations(40);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -5,7 +5,6 @@
 #include "app/services/store_data_service.h"
 #include "benchmarks/support/big_shop.h"
 
-#include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QEventLoop>
 
@@ -153,12 +152,3 @@ void BM_HistoryOfAWholeYear(benchmark::State &state)
 BENCHMARK(BM_HistoryOfAWholeYear)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -8,7 +8,6 @@
 #include "app/widgets/chat_thread_view.h"
 #include "benchmarks/support/big_shop.h"
 
-#include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -243,12 +242,3 @@ BENCHMARK(BM_AdminMessagesPageOf500Shops)
     ->Iterations(3);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

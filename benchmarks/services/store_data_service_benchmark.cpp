@@ -4,7 +4,6 @@
 #include "app/services/store_data_service.h"
 #include "benchmarks/support/big_shop.h"
 
-#include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -255,12 +254,3 @@ void BM_FirstListDecodeOf100kInvoices(benchmark::State &state)
 BENCHMARK(BM_FirstListDecodeOf100kInvoices)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
