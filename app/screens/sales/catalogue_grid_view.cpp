@@ -1,6 +1,7 @@
 #include "app/screens/sales/catalogue_grid_view.h"
 
 #include "app/widgets/easing_curves.h"
+#include "app/widgets/thin_scroll_area.h"
 
 #include <QEasingCurve>
 #include <QMouseEvent>
@@ -32,6 +33,7 @@ CatalogueGridView::CatalogueGridView(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(ScrollPerPixel);
     viewport()->setAutoFillBackground(false);
+    makeThinScrollBar(this, 8, 6);
 
     m_entrance->setStartValue(0.0);
     m_entrance->setEndValue(1.0);

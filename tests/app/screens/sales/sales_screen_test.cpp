@@ -140,6 +140,19 @@ TEST_F(SalesScreenTest, LoadingThenTheEmptyNoteThenTheGrid)
     EXPECT_EQ(catalogue()->shownPage(), 1); // nothing matches
 }
 
+// A long catalogue scrolls with the thin bar of the other pages, not the platform's bar with arrows.
+TEST_F(SalesScreenTest, ALongCatalogueScrollsWithTheThinBar)
+{
+    QStringList ids;
+    for (int i = 0; i < 30; ++i)
+        ids << addProduct(QStringLiteral("منتج %1").arg(i), 1000, 5);
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gridShows(ids.last()) && gridShows(ids.first()); }));
+    QScrollBar *bar = catalogue()->grid()->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible() && bar->maximum() > 0; }));
+    EXPECT_LE(bar->width(), 8);
+}
+
 TEST_F(SalesScreenTest, TilesFillTheCartAndAnOutOfStockTileOffersARestock)
 {
     const QString router = addProduct(QStringLiteral("راوتر تي بي لنك"), 2500, 3);
