@@ -106,13 +106,15 @@ QWidget *ReceiptModal::buildCard(const Invoice &invoice)
     // Everything above "تم" scrolls when a sale of many lines is taller than the window.
     m_body = new QWidget;
     m_body->setObjectName(QStringLiteral("receiptBody"));
-    m_body->setAutoFillBackground(false);
     auto *column = new QVBoxLayout(m_body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     m_scroll = new QScrollArea;
     makeThinScrollArea(m_scroll, 6, 4);
     m_scroll->setWidget(m_body);
+    // After setWidget, which turns it on: a filled body would paint the window's colour over
+    // the card.
+    m_body->setAutoFillBackground(false);
     outer->addWidget(m_scroll, 1);
     column->addWidget(new Badge(credit, p), 0, Qt::AlignHCenter);
     QLabel *title =

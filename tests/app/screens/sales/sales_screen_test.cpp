@@ -447,6 +447,30 @@ TEST_F(SalesScreenTest, AReceiptOfASaleFromTheSheetShowsOverTheSheet)
     EXPECT_EQ(screen->openSheet(), sheet);
 }
 
+// The receipt's lines lie on the card's surface, not on a square of the window's colour.
+TEST_F(SalesScreenTest, TheReceiptIsDrawnOnTheCardsSurface)
+{
+    const QString router = addProduct(QStringLiteral("راوتر"), 2500, 3);
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gridShows(router); }));
+    tapTile(router);
+    CartPanel *panel = screen->sidePanel();
+    fillCustomer(panel, QStringLiteral("علي"), QStringLiteral("0770"));
+    panel->checkoutButton()->click();
+    ASSERT_NE(shown<CheckoutOptionsDialog>(), nullptr);
+    shown<CheckoutOptionsDialog>()->saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->receipt() != nullptr; }));
+    ReceiptModal *receipt = screen->receipt();
+    QTest::qWait(450); // the pop-in
+    const QImage shot = receipt->grab().toImage();
+    const QRect body = receipt->scrollArea()->geometry().translated(receipt->card()->pos());
+    const QColor surface = AppTheme::of(receipt).surface;
+    // Beside the badge at the top, and beside the totals at the bottom: no text there.
+    for (const QPoint blank : {body.topLeft() + QPoint(4, 4), body.topRight() + QPoint(-4, 4)})
+        EXPECT_EQ(shot.pixelColor(blank).name().toStdString(), surface.name().toStdString())
+            << blank.x() << "," << blank.y();
+}
+
 TEST_F(SalesScreenTest, AReceiptOfManyLinesScrollsAboveAFullSizedDoneButton)
 {
     QStringList ids;
