@@ -79,10 +79,9 @@ AppDialogFrame::AppDialogFrame(QWidget *context, const QIcon &icon, const QStrin
     if (m_child)
         column->addWidget(m_child);
     column->addStretch();
-    m_scroll->setWidget(content);
-    // After setWidget, which turns it on: a filled content would cover the card's rounded
-    // corners with a square of the window's colour.
-    content->setAutoFillBackground(false);
+    // A filled content would cover the card's rounded corners with a square of the window's
+    // colour.
+    setScrolledContent(m_scroll, content);
     // The card follows its content (a message shown under a field makes it taller).
     content->installEventFilter(this);
 }

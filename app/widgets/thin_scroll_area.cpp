@@ -29,4 +29,10 @@ void makeThinScrollBar(QAbstractScrollArea *area, int barWidth, int endMargin)
             .arg(barWidth / 2 - 1));
 }
 
+void setScrolledContent(QScrollArea *area, QWidget *content)
+{
+    area->setWidget(content);
+    content->setAutoFillBackground(false);
+}
+
 } // namespace zelvanor

@@ -2,6 +2,7 @@
 
 class QAbstractScrollArea;
 class QScrollArea;
+class QWidget;
 
 namespace zelvanor {
 
@@ -12,5 +13,9 @@ void makeThinScrollArea(QScrollArea *area, int barWidth, int endMargin);
 
 // The same thin rounded bar on any scrolling view (the lists drawn by a delegate).
 void makeThinScrollBar(QAbstractScrollArea *area, int barWidth, int endMargin);
+
+// Puts `content` into `area` unfilled, so that what lies behind the area (a card's surface, the
+// shell's glow) shows through: QScrollArea::setWidget turns the content's fill on.
+void setScrolledContent(QScrollArea *area, QWidget *content);
 
 } // namespace zelvanor

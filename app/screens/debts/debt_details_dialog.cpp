@@ -90,7 +90,7 @@ QWidget *invoiceList(const QList<Invoice> &invoices, const AppPalette &palette)
     area->setObjectName(QStringLiteral("creditInvoices"));
     makeThinScrollArea(area, 5, 4);
     area->setWidgetResizable(true);
-    area->setWidget(list);
+    setScrolledContent(area, list);
     area->setMaximumHeight(kListMaxHeight);
     area->setMinimumHeight(qMin(kListMaxHeight, list->sizeHint().height()));
     return area;

@@ -133,8 +133,7 @@ QWidget *EmployeesScreen::buildList()
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(0);
     m_rows->addStretch(1);
-    scroll->setWidget(rows);
-    rows->setAutoFillBackground(false); // the card's surface shows through
+    setScrolledContent(scroll, rows); // the card's surface shows through
     cardColumn->addWidget(scroll);
     m_card = card;
 

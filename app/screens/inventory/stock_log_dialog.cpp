@@ -6,6 +6,7 @@
 #include "app/widgets/app_loading.h"
 #include "app/widgets/bidi_text.h"
 #include "app/widgets/line_icons.h"
+#include "app/widgets/thin_scroll_area.h"
 #include "app/widgets/ui_font.h"
 
 #include <QHBoxLayout>
@@ -102,9 +103,8 @@ public:
         auto *scroll = new QScrollArea;
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidget(m_list = new QWidget);
         scroll->viewport()->setAutoFillBackground(false);
-        m_list->setAutoFillBackground(false);
+        setScrolledContent(scroll, m_list = new QWidget);
         addWidget(scroll);
         m_subscription = StoreDataService(storeId).watchInventoryLog(
             [this](const QList<InventoryLogEntry> &entries) { showEntries(entries); },

@@ -7,6 +7,7 @@
 #include "app/theme/app_theme.h"
 #include "app/widgets/circular_progress.h"
 #include "app/widgets/number_text.h"
+#include "app/widgets/thin_scroll_area.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -97,7 +98,7 @@ CartPanel::CartPanel(SalesScreenState &state, QWidget *parent) : QWidget(parent)
     column->addStretch(1);
 
     auto *scroll = new QScrollArea;
-    scroll->setWidget(content);
+    setScrolledContent(scroll, content);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

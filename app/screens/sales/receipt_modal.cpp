@@ -111,10 +111,7 @@ QWidget *ReceiptModal::buildCard(const Invoice &invoice)
     column->setSpacing(10);
     m_scroll = new QScrollArea;
     makeThinScrollArea(m_scroll, 6, 4);
-    m_scroll->setWidget(m_body);
-    // After setWidget, which turns it on: a filled body would paint the window's colour over
-    // the card.
-    m_body->setAutoFillBackground(false);
+    setScrolledContent(m_scroll, m_body);
     outer->addWidget(m_scroll, 1);
     column->addWidget(new Badge(credit, p), 0, Qt::AlignHCenter);
     QLabel *title =

@@ -7,6 +7,7 @@
 #include "app/theme/app_theme.h"
 
 #include <QAbstractButton>
+#include "app/widgets/thin_scroll_area.h"
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -214,7 +215,7 @@ void SearchResultsPopup::rebuild(const GlobalSearchState &state)
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(2);
     if (state.normalizedQuery().isEmpty()) {
-        m_scroll->setWidget(m_body);
+        setScrolledContent(m_scroll, m_body);
         hide(); // an empty query draws nothing
         return;
     }
@@ -222,7 +223,7 @@ void SearchResultsPopup::rebuild(const GlobalSearchState &state)
     rows->addStretch(1);
     // Filled before it goes in: a body added to a shown scroll area stays hidden until shown,
     // and a hidden body measures nothing.
-    m_scroll->setWidget(m_body);
+    setScrolledContent(m_scroll, m_body);
     m_body->show();
     const int content = m_body->sizeHint().height() + 2 * kPadding + 2; // and the border
     setFixedHeight(std::min(content, kMaxHeight));
