@@ -9,6 +9,7 @@
 #include "app/widgets/app_loading.h"
 #include "app/widgets/flow_layout.h"
 #include "app/widgets/number_text.h"
+#include "app/widgets/page_margins.h"
 #include "app/widgets/stat_card.h"
 #include "app/widgets/surface_card.h"
 #include "app/widgets/ui_font.h"
@@ -96,9 +97,15 @@ void DebtsScreen::build()
     m_page = new QStackedWidget;
     m_page->addWidget(new AppLoading);
     m_page->addWidget(content);
-    auto *page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(m_page);
+    m_pageLayout = new QVBoxLayout(this);
+    m_pageLayout->addWidget(m_page);
+    applyMargins();
+}
+
+void DebtsScreen::applyMargins()
+{
+    const int margin = pageMargin(m_compact);
+    m_pageLayout->setContentsMargins(margin, margin, margin, margin);
 }
 
 bool DebtsScreen::isLoading() const
@@ -111,6 +118,7 @@ void DebtsScreen::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     m_compact = event->size().width() < kCompactWidth;
     m_list->setCompact(m_compact);
+    applyMargins();
 }
 
 void DebtsScreen::refresh()

@@ -47,11 +47,13 @@ private:
     void build();
     void refresh();
     void onFocusRequested();
+    void applyMargins();
 
     FocusRequest *m_focusRequest;
     DebtsScreenState m_state;
     bool m_compact = false;
 
+    QBoxLayout *m_pageLayout = nullptr;
     QStackedWidget *m_page = nullptr;
     QStackedWidget *m_body = nullptr;
     QLabel *m_empty = nullptr;

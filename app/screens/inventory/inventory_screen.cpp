@@ -10,6 +10,7 @@
 #include "app/widgets/app_loading.h"
 #include "app/widgets/app_toast.h"
 #include "app/widgets/line_icons.h"
+#include "app/widgets/page_margins.h"
 #include "app/widgets/ui_font.h"
 
 #include <QBoxLayout>
@@ -193,7 +194,7 @@ void InventoryScreen::applyLayout(bool compact)
     }
     m_controls->setSpacing(12);
     // Clear of the window's edges and of the sidebar.
-    const int margin = compact ? kCompactPageMargin : kPageMargin;
+    const int margin = pageMargin(compact);
     m_page->setContentsMargins(margin, margin, margin, margin);
     m_header->setVisible(!compact);
     m_table->setCompact(compact);

@@ -48,9 +48,6 @@ public:
 
     static constexpr int kCompactWidth = 700;
     static constexpr int kSearchMaxWidth = 260;
-    // The page's padding on every side, as the other sections have it.
-    static constexpr int kPageMargin = 26;
-    static constexpr int kCompactPageMargin = 16;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -8,6 +8,7 @@
 #include "app/widgets/date_text.h"
 #include "app/widgets/flow_layout.h"
 #include "app/widgets/number_text.h"
+#include "app/widgets/page_margins.h"
 #include "app/widgets/stat_card.h"
 #include "app/widgets/surface_card.h"
 #include "app/widgets/ui_font.h"
@@ -15,10 +16,16 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace zelvanor {
+
+namespace {
+// Below this width every section turns compact.
+constexpr int kCompactWidth = 700;
+} // namespace
 
 SalesHistoryScreen::SalesHistoryScreen(QString storeId, SalesHistoryScreenState::Clock clock,
                                        QWidget *parent)
@@ -86,11 +93,18 @@ void SalesHistoryScreen::build()
     cardLayout->setContentsMargins(1, 6, 1, 6);
     cardLayout->addWidget(m_body);
 
-    auto *page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(16);
-    page->addWidget(controls);
-    page->addWidget(card, 1);
+    m_pageLayout = new QVBoxLayout(this);
+    m_pageLayout->setContentsMargins(kPageMargin, kPageMargin, kPageMargin, kPageMargin);
+    m_pageLayout->setSpacing(16);
+    m_pageLayout->addWidget(controls);
+    m_pageLayout->addWidget(card, 1);
+}
+
+void SalesHistoryScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const int margin = pageMargin(event->size().width() < kCompactWidth);
+    m_pageLayout->setContentsMargins(margin, margin, margin, margin);
 }
 
 void SalesHistoryScreen::refresh()

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QBoxLayout;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -35,12 +36,16 @@ public:
     // The calendar of the from-date (true) or the to-date.
     AppDialogFrame *pickDate(bool from);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void build();
     void refresh();
     QPushButton *dateButton(const QString &label);
 
     SalesHistoryScreenState m_state;
+    QBoxLayout *m_pageLayout = nullptr;
     QPushButton *m_fromButton = nullptr;
     QPushButton *m_toButton = nullptr;
     QPushButton *m_todayButton = nullptr;

@@ -243,3 +243,24 @@ TEST_F(DebtsScreenTest, AFocusRequestOpensThePaymentOfADebtorOnlyAndAlwaysClears
     EXPECT_EQ(topDialogOf(screen.get())->title(), QStringLiteral("تسديد دفعة - مدين"));
     EXPECT_FALSE(focus.value().has_value());
 }
+
+// The page keeps clear of the window's edges and the sidebar, less so in a narrow window.
+TEST_F(DebtsScreenTest, ThePageKeepsClearOfTheWindowsEdges)
+{
+    sell(3000, 1000, QStringLiteral("الأول"), QStringLiteral("0770"));
+    open();
+    ASSERT_TRUE(waitForRows(1));
+    for (const auto &[width, margin] : {std::pair{1100, 26}, std::pair{650, 16}}) {
+        screen->resize(width, 700);
+        QApplication::processEvents();
+        const QRect list(screen->list()->mapTo(screen.get(), QPoint(0, 0)),
+                         screen->list()->size());
+        const QRect card(screen->totalCard()->mapTo(screen.get(), QPoint(0, 0)),
+                         screen->totalCard()->size());
+        EXPECT_GE(card.top(), margin) << width;
+        EXPECT_GE(list.left(), margin) << width;
+        EXPECT_LE(list.right(), width - 1 - margin) << width;
+        EXPECT_LE(list.bottom(), 700 - 1 - margin) << width;
+        EXPECT_LT(list.left(), 26 + 8) << width; // and no more than that
+    }
+}

@@ -110,3 +110,22 @@ TEST_F(SalesHistoryScreenTest, ACancelledPickChangesNothingAndAnEmptyRangeSaysSo
     EXPECT_EQ(screen->emptyText()->text(), QStringLiteral("ما أكو عمليات بهذي الفترة"));
     EXPECT_EQ(screen->receivedCard()->numberText(), QStringLiteral("0 د.ع"));
 }
+
+// The page keeps clear of the window's edges and the sidebar, less so in a narrow window.
+TEST_F(SalesHistoryScreenTest, ThePageKeepsClearOfTheWindowsEdges)
+{
+    open();
+    for (const auto &[width, margin] : {std::pair{1000, 26}, std::pair{650, 16}}) {
+        screen->resize(width, 700);
+        QApplication::processEvents();
+        const QRect from(screen->fromButton()->mapTo(screen.get(), QPoint(0, 0)),
+                         screen->fromButton()->size());
+        QWidget *body = screen->emptyText(); // no records: the card shows its empty text
+        ASSERT_TRUE(body->isVisible());
+        const QRect list(body->mapTo(screen.get(), QPoint(0, 0)), body->size());
+        EXPECT_GE(from.top(), margin) << width;
+        EXPECT_LE(from.right(), width - 1 - margin) << width;
+        EXPECT_GE(list.left(), margin) << width;
+        EXPECT_LE(list.bottom(), 700 - 1 - margin) << width;
+    }
+}
