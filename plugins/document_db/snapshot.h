@@ -17,6 +17,9 @@ struct DocumentSnapshot
     // When the document was last written (the commit time); lets readers reuse what they
     // decoded from an unchanged document.
     Timestamp updateTime;
+    // Answered from a local cache, not by the service (which could not be reached, or has not
+    // answered this listener yet); the embedded engine's answers never are.
+    bool fromCache = false;
 
     QString id() const { return path.lastSegment(); }
     // A field's value, or nullopt when the field is absent.
@@ -37,6 +40,8 @@ struct QuerySnapshot
     QList<DocumentSnapshot> documents;
     // What changed since this listener's previous snapshot (all Added in the first one).
     QList<DocumentChange> changes;
+    // As DocumentSnapshot::fromCache, for the whole result.
+    bool fromCache = false;
 
     bool isEmpty() const { return documents.isEmpty(); }
     qsizetype size() const { return documents.size(); }

@@ -198,6 +198,48 @@ TEST(FirestoreOffline, RefusedQueuedSaleIsRolledBackAndKeptWhileTheOthersLand)
     EXPECT_EQ(refused.first().writes.first().document, kShop.child("invoices").child("s2"));
 }
 
+TEST(FirestoreOffline, AnswersFromTheCacheAreMarkedSoWhileTheServiceIsStopped)
+{
+    const auto env = testing::EmulatorEnv::fromEnvironment();
+    ZELVANOR_REQUIRE_EMULATORS(env);
+    OwnEmulator emulator;
+    ASSERT_TRUE(emulator.start());
+    auto other = engineOn(emulator.host(), QString());
+    testing::run(other->commit({setProduct("p0", 10)}));
+    QTemporaryDir cache;
+    auto engine = engineOn(emulator.host(), cache.path());
+    const QuerySpec products{kShop.child("products"), {}, {}, {}};
+    const Path p0 = kShop.child("products").child("p0");
+    EXPECT_FALSE(testing::run(engine->runQuery(products)).fromCache);
+
+    emulator.pause();
+    // The first read waits to find the service out of reach; the later ones know it.
+    for (int round = 0; round < 2; ++round) {
+        const DocumentSnapshot product = testing::run(engine->getDocument(p0));
+        EXPECT_TRUE(product.exists) << round;
+        EXPECT_TRUE(product.fromCache) << round;
+        const QuerySnapshot all = testing::run(engine->runQuery(products));
+        EXPECT_EQ(all.size(), 1) << round;
+        EXPECT_TRUE(all.fromCache) << round;
+    }
+    QList<QuerySnapshot> shown;
+    Subscription listening = engine->listenQuery(
+        products, [&](const QuerySnapshot &s) { shown.append(s); }, {});
+    ASSERT_TRUE(testing::processEventsUntil([&] { return !shown.isEmpty(); }, 30));
+    EXPECT_EQ(shown.first().size(), 1);
+    EXPECT_TRUE(shown.first().fromCache);
+
+    emulator.resume();
+    // Reads go back to the service once it answers again (the cache's stand meanwhile).
+    EXPECT_TRUE(testing::processEventsUntil(
+        [&] { return !testing::run(engine->getDocument(p0)).fromCache; }, 60));
+    EXPECT_FALSE(testing::run(engine->runQuery(products)).fromCache);
+    // The listener's next result is the service's.
+    testing::run(other->commit({setProduct("p1", 5)}));
+    ASSERT_TRUE(testing::processEventsUntil([&] { return shown.last().size() == 2; }, 60));
+    EXPECT_FALSE(shown.last().fromCache);
+}
+
 // Writes a small SQLite database of another program at `file`.
 void writeForeignDatabase(const QString &file)
 {

@@ -91,11 +91,24 @@ int main(int argc, char **argv)
     const int count = argc > 5 ? QByteArray(argv[5]).toInt() : 0;
 
     int lists = 0;
+    int others = 0;
     bool sold = false;
+    bool warmed = false;
     QList<Invoice> latest;
+    // Warm once all three lists came, in whatever order.
+    auto warmWhenAllCame = [&] {
+        if (step != "warm" || warmed || lists == 0 || others < 2)
+            return;
+        warmed = true;
+        QTimer::singleShot(0, &app, [&] {
+            report("warm", latest);
+            app.quit();
+        });
+    };
     auto onInvoices = [&](const QList<Invoice> &invoices) {
         latest = invoices;
         ++lists;
+        warmWhenAllCame();
         if (step == "show") {
             report("show", invoices);
             app.quit();
@@ -108,14 +121,9 @@ int main(int argc, char **argv)
             report("sold", invoices);
         }
     };
-    int others = 0;
     auto counted = [&](const auto &) {
-        if (++others == 2 && step == "warm")
-            QTimer::singleShot(0, &app, [&] {
-                if (lists > 0)
-                    report("warm", latest);
-                app.quit();
-            });
+        ++others;
+        warmWhenAllCame();
     };
     Subscription invoices = service.watchInvoices(onInvoices);
     Subscription products = service.watchProducts(counted);

@@ -18,6 +18,7 @@ struct Bridge
     ListenStream::Callbacks callbacks;
     bool released = false; // the first result may go out
     bool serverSeen = false;
+    bool inSync = false; // the service's stream has the current result: not from the cache
     bool stopped = false;
     std::optional<QuerySnapshot> heldQuery;
     std::optional<DocumentSnapshot> heldDocument;
@@ -34,13 +35,15 @@ struct Bridge
         return false;
     }
 
-    void deliver(const QuerySnapshot &snapshot)
+    void deliver(QuerySnapshot snapshot)
     {
+        snapshot.fromCache = !inSync;
         if (callbacks.onQuery)
             callbacks.onQuery(snapshot);
     }
-    void deliver(const DocumentSnapshot &snapshot)
+    void deliver(DocumentSnapshot snapshot)
     {
+        snapshot.fromCache = !inSync;
         if (callbacks.onDocument)
             callbacks.onDocument(snapshot);
     }
@@ -160,6 +163,14 @@ ListenStream::Callbacks serverCallbacks(std::weak_ptr<Bridge> weak,
             storeThenRelease(cache, RemoteDocuments{{snapshot}, std::nullopt, target}, weak);
         };
     }
+    server.onInSync = [weak](bool current) {
+        auto b = weak.lock();
+        if (!b || b->stopped)
+            return;
+        b->inSync = current;
+        if (!current)
+            b->release(); // the service is not there to wait for
+    };
     server.onError = [weak](const DbError &error) {
         auto b = weak.lock();
         if (!b || b->stopped)

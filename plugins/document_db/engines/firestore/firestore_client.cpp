@@ -119,6 +119,7 @@ FirestoreClient::FirestoreClient(FirestoreSettings settings)
                                          : grpc::InsecureChannelCredentials();
     m_channel = grpc::CreateCustomChannel(m_settings.host.toStdString(), credentials, args);
     m_stub = v1::Firestore::NewStub(m_channel);
+    m_probe = std::make_shared<ServiceProbe>(m_settings.host.toStdString(), credentials);
     m_streamDeadline.setSingleShot(true);
     m_streamDeadline.setInterval(kCallDeadline);
     QObject::connect(&m_streamDeadline, &QTimer::timeout, [this]() {

@@ -2,6 +2,7 @@
 
 #include "plugins/document_db/engines/firestore/call_context.h"
 #include "plugins/document_db/engines/firestore/firestore_settings.h"
+#include "plugins/document_db/engines/firestore/service_probe.h"
 #include "plugins/document_db/engines/firestore/value_codec.h"
 #include "plugins/document_db/engines/firestore/write_stream.h"
 #include "plugins/document_db/error.h"
@@ -53,6 +54,8 @@ public:
     explicit FirestoreClient(FirestoreSettings settings);
 
     const ResourceNames &names() const { return m_names; }
+    // Whether the service can be reached now, asked of a connection of its own.
+    const std::shared_ptr<ServiceProbe> &probe() const { return m_probe; }
     // Shared with the workers, so that a call still running keeps the stub alive.
     std::shared_ptr<v1::Firestore::Stub> stub() const { return m_stub; }
 
@@ -114,6 +117,7 @@ private:
     ResourceNames m_names;
     std::shared_ptr<grpc::Channel> m_channel;
     std::shared_ptr<v1::Firestore::Stub> m_stub;
+    std::shared_ptr<ServiceProbe> m_probe;
     std::shared_ptr<WriteStream> m_writeStream;
     // A commit on the stream gets the deadline a call has; past it the stream is given up.
     QTimer m_streamDeadline;

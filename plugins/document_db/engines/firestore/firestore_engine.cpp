@@ -93,13 +93,10 @@ bool unreachable(const DbError &error)
     return error.code() == ErrorCode::Unavailable;
 }
 
-// How long a read waits for the service before the cache answers it (a service that has gone
-// silent, rather than refusing connections, would keep it waiting for the call's deadline).
-constexpr int kReadWaitMs = 6000;
-
-DbError noAnswer()
+DbError outOfReach()
 {
-    return DbError(ErrorCode::Unavailable, QStringLiteral("the service did not answer in time"));
+    return DbError(ErrorCode::Unavailable,
+                   QStringLiteral("the service cannot be reached (no connection could be made)"));
 }
 
 } // namespace
@@ -217,27 +214,27 @@ QCoro::Task<DocumentSnapshot> FirestoreEngine::getDocument(Path document)
     }
     auto cache = user->cache;
     auto queue = user->queue;
-    std::optional<DbError> failure;
-    qint64 since = 0;
     if (queue->offline()) {
         auto local = cache->view().getDocument(document);
         DocumentSnapshot cached = co_await std::move(local);
-        if (cached.exists)
+        if (cached.exists) {
+            cached.fromCache = true;
             co_return cached;
+        }
     }
+    std::optional<DbError> failure;
     try {
-        since = WriteQueue::now();
-        auto fetched = answeredWithin(serverGet(m_client, document), kReadWaitMs);
+        auto fetched = answeredWhileReachable(serverGet(m_client, document), m_client->probe());
         const std::optional<DocumentSnapshot> remote = co_await std::move(fetched);
         if (!remote)
-            throw noAnswer();
+            throw outOfReach();
         queue->serviceReachable();
         auto stored = cache->storeRemote(RemoteDocuments{{*remote}, std::nullopt});
         co_await std::move(stored);
     } catch (const DbError &error) {
         if (!unreachable(error))
             throw;
-        queue->noAnswerSince(since);
+        queue->serviceUnreachable();
         failure = error;
     }
     // Read back through the cache: this client's queued commits show in it.
@@ -247,6 +244,7 @@ QCoro::Task<DocumentSnapshot> FirestoreEngine::getDocument(Path document)
         // A document the cache does not hold may well exist: only the service could say.
         if (!answer.exists)
             throw *failure;
+        answer.fromCache = true;
     }
     co_return answer;
 }
@@ -320,27 +318,27 @@ QCoro::Task<QuerySnapshot> FirestoreEngine::runQuery(QuerySpec query)
     auto cache = user->cache;
     auto queue = user->queue;
     QuerySnapshot answer;
-    qint64 since = 0;
     bool offline = queue->offline();
     if (!offline) {
         try {
-            since = WriteQueue::now();
-            auto fetched = answeredWithin(serverQuery(m_client, query), kReadWaitMs);
+            auto fetched = answeredWhileReachable(serverQuery(m_client, query), m_client->probe());
             std::optional<QuerySnapshot> remote = co_await std::move(fetched);
             if (!remote)
-                throw noAnswer();
+                throw outOfReach();
             answer = std::move(*remote);
             queue->serviceReachable();
         } catch (const DbError &error) {
             if (!unreachable(error))
                 throw;
-            queue->noAnswerSince(since);
+            queue->serviceUnreachable();
             offline = true;
         }
     }
     if (offline) {
         auto local = cache->view().runQuery(query);
-        co_return co_await std::move(local);
+        QuerySnapshot cached = co_await std::move(local);
+        cached.fromCache = true;
+        co_return cached;
     }
     RemoteDocuments remote{answer.documents, std::nullopt};
     if (!query.limit)

@@ -18,7 +18,9 @@ class WriteQueue;
 // cache on disk (when the settings name a folder for it): reads and listeners are answered
 // from it when the service cannot be reached, and a commit is applied to it at once and queued
 // there until the service has it. A commit completes with the service's answer while the
-// service answers; once it cannot be reached, as soon as the commit is stored in the queue.
+// service can be reached, however slow it is; once it cannot (a call failed for want of a
+// connection, or a probe found none), as soon as the commit is stored in the queue. Answers
+// from the cache are marked `fromCache`.
 class FirestoreEngine : public DatabaseEngine
 {
 public:

@@ -96,6 +96,11 @@ ListenStream::~ListenStream()
 
 void ListenStream::start()
 {
+    std::weak_ptr<ListenStream> weak = weak_from_this();
+    m_lostWatch = m_client->probe()->watchLost([weak]() {
+        if (auto stream = weak.lock(); stream && stream->m_mailbox)
+            stream->onSilence();
+    });
     open();
 }
 
@@ -104,7 +109,17 @@ void ListenStream::stop()
     m_stopped = true;
     m_retryTimer.stop();
     m_silenceTimer.stop();
+    m_lostWatch.cancel();
     closeMailbox();
+}
+
+void ListenStream::inSync(bool current)
+{
+    if (m_inSync == current)
+        return;
+    m_inSync = current;
+    if (m_callbacks.onInSync)
+        m_callbacks.onInSync(current);
 }
 
 void ListenStream::closeMailbox()
@@ -186,6 +201,7 @@ void ListenStream::onResponse(quint64 generation, const v1::ListenResponse &resp
 
 void ListenStream::deliver()
 {
+    inSync(true);
     const bool deliveredBefore = m_state.hasDelivered();
     QuerySnapshot snapshot = m_state.takeSnapshot();
     if (deliveredBefore && snapshot.changes.isEmpty())
@@ -215,6 +231,7 @@ void ListenStream::onEnded(quint64 generation, const grpc::Status &status)
     if (m_stopped || generation != m_generation)
         return;
     m_silenceTimer.stop();
+    inSync(false);
     if (!isRetryable(status.error_code()) && status.error_code() != grpc::StatusCode::OK) {
         fail(errorFromStatus(status));
         return;

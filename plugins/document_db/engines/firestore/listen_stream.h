@@ -21,7 +21,8 @@ class StreamMailbox;
 // stream is opened again with the last resume token (from scratch after the service was
 // unreachable), waiting longer after each failure; when
 // the first attempt to reopen it fails, the error callback hears of it, and results flow again
-// once the service is back.
+// once the service is back. A probe that finds the service out of reach ends the stream at
+// once: a quiet stream on a dead connection would otherwise wait for the next ping.
 class ListenStream : public std::enable_shared_from_this<ListenStream>
 {
 public:
@@ -30,6 +31,9 @@ public:
         std::function<void(const QuerySnapshot &)> onQuery;
         std::function<void(const DocumentSnapshot &)> onDocument;
         ErrorListener onError;
+        // True each time the service has sent the whole current result (with or without
+        // changes), false when the stream that did so is lost.
+        std::function<void(bool)> onInSync;
     };
 
     ListenStream(std::shared_ptr<FirestoreClient> client, std::optional<QuerySpec> query,
@@ -47,6 +51,7 @@ private:
     void fail(const DbError &error);
     void reopenLater();
     void onSilence();
+    void inSync(bool current);
     void closeMailbox();
     v1::ListenRequest request() const;
 
@@ -59,10 +64,12 @@ private:
     QTimer m_retryTimer;
     QTimer m_silenceTimer; // a stream the service never answers is given up and reopened
     std::shared_ptr<StreamMailbox> m_mailbox;
+    Subscription m_lostWatch;
     quint64 m_generation = 0;
     int m_failures = 0;
     bool m_stopped = false;
     bool m_errorReported = false;
+    bool m_inSync = false;
 };
 
 } // namespace zelvanor::docdb::firestore

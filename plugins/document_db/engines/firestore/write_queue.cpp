@@ -1,12 +1,13 @@
 #include "plugins/document_db/engines/firestore/write_queue.h"
 
+#include "plugins/document_db/engines/firestore/answer_wait.h"
 #include "plugins/document_db/engines/firestore/commit_outcome.h"
 #include "plugins/document_db/engines/firestore/queued_send.h"
 #include "plugins/document_db/engines/firestore/value_codec.h"
 #include "plugins/document_db/engines/firestore/write_encoder.h"
 
 #include <QCoro/QCoroFuture>
-#include <QElapsedTimer>
+#include <QCoro/QCoroTimer>
 
 namespace zelvanor::docdb::firestore {
 
@@ -14,8 +15,6 @@ namespace {
 
 constexpr int kFirstRetryMs = 250;
 constexpr int kLongestRetryMs = 5000;
-// How long a commit waits for the service's answer before its caller goes on with it queued.
-constexpr int kAnswerWaitMs = 6000;
 // How long reads go to the cache alone after the service was found out of reach.
 constexpr int kRecheckMs = 10000;
 
@@ -38,28 +37,17 @@ WriteQueue::~WriteQueue()
 
 void WriteQueue::start()
 {
+    // Whoever found the service out of reach, commits stop waiting for it.
+    std::weak_ptr<WriteQueue> weak = weak_from_this();
+    m_lostWatch = m_client->probe()->watchLost([weak]() {
+        if (auto queue = weak.lock())
+            queue->serviceUnreachable();
+    });
     drain();
-}
-
-qint64 WriteQueue::now()
-{
-    static const QElapsedTimer clock = [] {
-        QElapsedTimer started;
-        started.start();
-        return started;
-    }();
-    return clock.elapsed() + 1;
-}
-
-void WriteQueue::noAnswerSince(qint64 since)
-{
-    if (m_lastAnswer < since)
-        serviceUnreachable();
 }
 
 void WriteQueue::serviceReachable()
 {
-    m_lastAnswer = now();
     const bool waiting = m_retry.isActive();
     m_offline = false;
     if (waiting) {
@@ -98,22 +86,34 @@ QCoro::Task<void> WriteQueue::settle(qint64 seq)
         promise->finish();
     } else {
         m_waiters.emplace(seq, promise);
-        // A service gone silent keeps the commit on its way for the call's whole deadline.
-        std::weak_ptr<WriteQueue> weak = weak_from_this();
-        QTimer::singleShot(kAnswerWaitMs, &m_context, [weak, seq, since = now()]() {
-            auto queue = weak.lock();
-            if (!queue || !queue->m_waiters.count(seq))
-                return;
-            if (queue->m_lastAnswer < since)
-                queue->serviceUnreachable();
-            else
-                queue->resolve(seq, std::nullopt); // stored; the busy service answers later
-        });
+        watchAnswer(seq);
     }
     drain();
     const std::optional<DbError> error = co_await answer;
     if (error)
         throw *error;
+}
+
+// A service gone silent (frozen, its packets dropped) keeps the commit on its way for the
+// call's whole deadline: only a probe tells that apart from a busy service.
+QCoro::Task<void> WriteQueue::watchAnswer(qint64 seq)
+{
+    std::weak_ptr<WriteQueue> weak = weak_from_this();
+    std::shared_ptr<ServiceProbe> probe = m_client->probe();
+    const auto waiting = [weak, seq]() {
+        auto queue = weak.lock();
+        return queue && queue->m_waiters.count(seq) > 0 ? queue : nullptr;
+    };
+    co_await QCoro::sleepFor(kProbeAfter);
+    while (waiting()) {
+        const bool up = co_await probe->reachable();
+        if (!up) {
+            if (auto queue = waiting())
+                queue->serviceUnreachable();
+            co_return;
+        }
+        co_await QCoro::sleepFor(kProbeAgainAfter);
+    }
 }
 
 void WriteQueue::resolve(qint64 seq, std::optional<DbError> error)
@@ -256,7 +256,6 @@ QCoro::Task<bool> WriteQueue::sendFirst()
         retryLater();
         co_return false;
     }
-    m_lastAnswer = now();
     m_offline = false;
     m_attempted.erase(seq);
     if (outcome.kind == QueuedSendOutcome::Kind::Refused) {
@@ -273,7 +272,6 @@ QCoro::Task<bool> WriteQueue::sendFirst()
 QCoro::Task<void> WriteQueue::refuse(QueuedCommit commit, DbError refusal)
 {
     std::shared_ptr<LocalCache> cache = m_cache;
-    m_lastAnswer = now();
     m_offline = false;
     // Rolled back to what the cache last had, and the service's version read back in the same
     // step: it may be later (or hold the commit after all, when whether it landed was unknown).

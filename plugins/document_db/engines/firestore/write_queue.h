@@ -28,26 +28,25 @@ public:
 
     // Starts sending (what an earlier run left, too).
     void start();
-    // Completes when the commit is applied by the service, or at once once the service cannot
-    // be reached (it stays queued and is sent later); throws the service's refusal (then it is
-    // rolled back and forgotten: its caller has the error).
+    // Completes when the commit is applied by the service, or as soon as the service is found
+    // out of reach (it stays queued and is sent later): a slow answer on a live connection is
+    // waited for. Throws the service's refusal (then it is rolled back and forgotten: its
+    // caller has the error).
     QCoro::Task<void> settle(qint64 seq);
     // Refusals of commits nobody waits for any more: rolled back and kept in the cache as refused.
     using RefusalListener = std::function<void(const DbError &, const QList<Write> &)>;
     Subscription watchRefusals(RefusalListener listener);
     // The service answered something: a queue waiting to retry is sent now.
     void serviceReachable();
-    // A read found the service out of reach: commits stop waiting for its answers.
+    // A call failed for want of a connection, or a probe found none: commits stop waiting for
+    // the service's answers.
     void serviceUnreachable();
-    // A call that has waited since `since` without an answer: the service counts as out of
-    // reach only when nothing at all has come from it meanwhile (a busy service answers late).
-    void noAnswerSince(qint64 since);
-    // When the service last answered anything, on the steady clock (ms).
-    static qint64 now();
     bool offline() const { return m_offline; }
 
 private:
     QCoro::Task<void> drain();
+    // Probes the service now and then while the commit waits for its answer.
+    QCoro::Task<void> watchAnswer(qint64 seq);
     QCoro::Task<bool> sendFirst();
     QCoro::Task<std::optional<RemoteDocuments>> readBack(QList<Write> writes);
     QCoro::Task<void> acknowledge(QueuedCommit commit, std::optional<Timestamp> commitTime);
@@ -65,10 +64,10 @@ private:
     QLockFile m_senderLock;
     std::map<qint64, std::shared_ptr<QPromise<std::optional<DbError>>>> m_waiters;
     std::map<quint64, RefusalListener> m_refusalListeners;
+    Subscription m_lostWatch;
     std::set<qint64> m_attempted; // went out this run with no answer: they may have landed
     quint64 m_nextListener = 0;
     int m_failures = 0;
-    qint64 m_lastAnswer = 0;
     bool m_draining = false;
     bool m_again = false;
     bool m_offline = false;

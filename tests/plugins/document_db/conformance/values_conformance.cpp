@@ -79,6 +79,19 @@ TEST_P(DatabaseConformance, MissingDocumentHasNoData)
     EXPECT_EQ(snapshot.path, document("values/nothing").path());
 }
 
+// A database that can be reached answers reads itself: nothing is marked as a cache's answer.
+TEST_P(DatabaseConformance, ReadsOfAReachableDatabaseAreNotFromTheCache)
+{
+    run(document("marks/m1").set({{"n", qint64(1)}}));
+    const DocumentSnapshot stored = run(document("marks/m1").get());
+    EXPECT_TRUE(stored.exists);
+    EXPECT_FALSE(stored.fromCache);
+    EXPECT_FALSE(run(document("marks/none").get()).fromCache);
+    const QuerySnapshot all = run(collection("marks").get());
+    EXPECT_EQ(all.size(), 1);
+    EXPECT_FALSE(all.fromCache);
+}
+
 TEST_P(DatabaseConformance, DocumentsLiveInSubCollections)
 {
     run(document("shops/s1").set({{"name", "shop"}}));
