@@ -2,6 +2,7 @@
 
 #include "app/app_services.h"
 #include "app/models/record_fields.h"
+#include "app/services/failure_text.h"
 #include "app/services/stored_password_seal.h"
 #include "app/widgets/bidi_text.h"
 #include "plugins/backend_core/backend.h"
@@ -134,7 +135,15 @@ QCoro::Task<LoginResult> loginWithEmail(Clients c, QString email, QString passwo
     } catch (const identity::AuthError &) {
         throw BadCredentials();
     }
-    if (const auto problem = co_await profileProblem(c, user.uid)) {
+    std::optional<QString> problem;
+    try {
+        problem = co_await profileProblem(c, user.uid);
+    } catch (const std::exception &error) {
+        // A profile that cannot be read (an unknown role, a field of another kind) or a failed
+        // read leaves the account as unusable as the refusals: signed out, with the reason.
+        problem = failureReason(error);
+    }
+    if (problem) {
         co_await c->auth->signOut();
         throw AuthFailure(*problem);
     }

@@ -236,6 +236,11 @@ TEST_F(AuthGateTest, RefusalsAfterTheIdentityAcceptedShowOnTheSignInPage)
         {"no shop link", profile("employee"), QStringLiteral("الحساب غير مرتبط بأي محل")},
         {"shop deleted", profile("employee", "deletedShop"),
          QStringLiteral("بيانات المحل غير موجودة")},
+        // Profiles the application cannot read.
+        {"unknown role", {{"username", "sami"}, {"role", "owner"}},
+         QStringLiteral("بيانات محفوظة بشكل غير صحيح، راجع الإدارة")},
+        {"active as a text", {{"username", "sami"}, {"role", "manager"}, {"active", "yes"}},
+         QStringLiteral("بيانات محفوظة بشكل غير صحيح، راجع الإدارة")},
     };
     int n = 0;
     for (const auto &c : cases) {

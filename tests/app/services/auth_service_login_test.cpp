@@ -177,13 +177,29 @@ TEST_F(AuthServiceLoginTest, TheAdministratorNeedsNoShopAndStaysSignedIn)
     EXPECT_EQ(signedInUid(), std::nullopt);
 }
 
-TEST_F(AuthServiceLoginTest, AProfileWithAnUnknownRoleFailsTheSignIn)
+TEST_F(AuthServiceLoginTest, AnUnreadableProfileIsRefusedAndSignedOut)
 {
     const QString password = secret("pass-123456");
-    const QString uid = createIdentity(address("odd"), password);
-    setDoc("users/" + uid, {{"username", "odd"}, {"role", "owner"}});
-    EXPECT_EQ(failureOf(m_service->loginWithUsername("odd", password)),
-              "other: Unknown role: owner");
+    const struct
+    {
+        const char *name;
+        docdb::Map profile;
+    } cases[] = {
+        {"unknown role", {{"username", "odd"}, {"role", "owner"}}},
+        {"no user name", {{"role", "manager"}}},
+        {"active as a text", {{"username", "odd"}, {"role", "manager"}, {"active", "yes"}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("odd") + QString::number(&c - cases);
+        const QString uid = createIdentity(address(name), password);
+        setDoc("users/" + uid, c.profile);
+        const int signOutsBefore = m_backend->auth().signOuts;
+        EXPECT_EQ(failureOf(m_service->loginWithUsername(name, password)),
+                  "بيانات محفوظة بشكل غير صحيح، راجع الإدارة");
+        EXPECT_EQ(signedInUid(), std::nullopt);
+        EXPECT_EQ(m_backend->auth().signOuts, signOutsBefore + 1);
+    }
 }
 
 TEST_F(AuthServiceLoginTest, TheSignInStateReportsNowAndThenEveryChange)

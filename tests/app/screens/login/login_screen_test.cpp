@@ -229,8 +229,24 @@ protected:
     }
 };
 
-TEST_F(LoginUnreadableProfileTest, AnyOtherFailureShowsTheGeneralText)
+TEST_F(LoginUnreadableProfileTest, ShowsWhyAndSignsTheAccountOut)
 {
+    fill("ali", "right-pass");
+    QSignalSpy settled(&page, &LoginScreen::attemptFinished);
+    QTest::mouseClick(button(), Qt::LeftButton);
+    ASSERT_TRUE(settledOnce(settled));
+    const QString reason = QStringLiteral("بيانات محفوظة بشكل غير صحيح، راجع الإدارة");
+    EXPECT_EQ(page.state().formError(), std::optional<QString>(reason));
+    EXPECT_TRUE(shownErrors().contains(reason));
+    EXPECT_EQ(page.shakeCount(), 1);
+    EXPECT_TRUE(button()->isEnabled());
+    EXPECT_FALSE(signedIn());
+}
+
+TEST_F(LoginScreenTest, AnyOtherFailureShowsTheGeneralText)
+{
+    // The user-name index holds a number where the phones are texts.
+    setDoc("usernameIndex/ali", {{"phones", docdb::Array{qint64(770111)}}});
     fill("ali", "right-pass");
     QSignalSpy settled(&page, &LoginScreen::attemptFinished);
     QTest::mouseClick(button(), Qt::LeftButton);
