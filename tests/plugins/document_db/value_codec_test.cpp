@@ -73,5 +73,43 @@ TEST(ValueCodecTest, EncodingTellsWhetherDecodingGivesTheDataBack)
     }
 }
 
+TEST(ValueCodecTest, ADecoderSharesEqualMapsAndArraysAcrossDocuments)
+{
+    const Map tea{{"name", "شاي"}, {"qty", qint64(1)}, {"price", 250.0}};
+    const Map teaAsDouble{{"name", "شاي"}, {"qty", 1.0}, {"price", 250.0}};
+    const Map sugar{{"name", "سكر"}, {"qty", qint64(1)}, {"price", 250.0}};
+    const QList<Map> documents = {
+        {{"items", Array{tea, sugar}}, {"total", 500.0}},
+        {{"items", Array{tea, sugar}}, {"total", 500.0}, {"paid", 100.0}},
+        {{"items", Array{sugar, tea}}},
+        {{"items", Array{teaAsDouble}}},
+        {{"items", Array{}}, {"empty", Map{}}},
+    };
+    DocumentDecoder decoder;
+    QList<Map> decoded;
+    for (const Map &document : documents)
+        decoded.append(decoder.decode(encodeDocument(document)));
+    for (qsizetype i = 0; i < documents.size(); ++i) {
+        EXPECT_EQ(Value(decoded[i]), Value(documents[i])) << i;
+        // Equal values, and the same kinds: 1 and 1.0 compare equal but are stored apart.
+        EXPECT_EQ(Value(decodeDocument(encodeDocument(decoded[i]))), Value(documents[i])) << i;
+    }
+    const auto items = [&](qsizetype i) -> const Array & {
+        return decoded[i].value("items").arrayValue();
+    };
+    EXPECT_EQ(&items(0), &items(1)); // the whole list of lines
+    EXPECT_NE(&items(0), &items(2));
+    EXPECT_EQ(&items(0)[0].mapValue(), &items(2)[1].mapValue()); // each line
+    EXPECT_EQ(&items(0)[1].mapValue(), &items(2)[0].mapValue());
+    EXPECT_NE(&items(0)[0].mapValue(), &items(3)[0].mapValue());
+    EXPECT_TRUE(items(3)[0].mapValue().value("qty").isDouble());
+    EXPECT_TRUE(items(0)[0].mapValue().value("qty").isInteger());
+
+    // Another decoder (another read) shares nothing with this one.
+    DocumentDecoder other;
+    const Map again = other.decode(encodeDocument(documents[0]));
+    EXPECT_NE(&again.value("items").arrayValue(), &items(0));
+}
+
 } // namespace
 } // namespace zelvanor::docdb::sqlite

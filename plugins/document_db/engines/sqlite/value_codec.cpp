@@ -10,6 +10,23 @@
 
 namespace zelvanor::docdb::sqlite {
 
+namespace {
+
+enum Tag : quint8 {
+    TagNull,
+    TagFalse,
+    TagTrue,
+    TagInteger,
+    TagDouble,
+    TagTimestamp,
+    TagString,
+    TagBytes,
+    TagArray,
+    TagMap,
+};
+
+} // namespace
+
 // Field names (and short texts) repeat from document to document: decoding shares one QString
 // for each, which saves an allocation per field and the memory of every copy.
 class TextCache
@@ -45,20 +62,44 @@ private:
     std::vector<std::pair<QByteArray, QString>> m_recent;
 };
 
-namespace {
+// Small maps and arrays repeat from document to document too (an invoice's lines: the same
+// product sold again at the same price): decoding shares one value for equal stored bytes, so
+// a read of years of sales holds each such line once. Equal bytes decode to the same value
+// exactly, kinds included (1 and 1.0 are stored apart).
+class ContainerCache
+{
+public:
+    const Value *find(quint8 tag, QByteArrayView bytes) const
+    {
+        if (bytes.size() > kMaxBytes)
+            return nullptr;
+        const auto &values = of(tag);
+        const auto it = values.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
+        return it == values.cend() ? nullptr : &it.value();
+    }
+    void keep(quint8 tag, QByteArrayView bytes, const Value &value)
+    {
+        auto &values = of(tag);
+        if (bytes.size() <= kMaxBytes && values.size() < kMaxEntries)
+            values.insert(QByteArray(bytes.data(), bytes.size()), value);
+    }
 
-enum Tag : quint8 {
-    TagNull,
-    TagFalse,
-    TagTrue,
-    TagInteger,
-    TagDouble,
-    TagTimestamp,
-    TagString,
-    TagBytes,
-    TagArray,
-    TagMap,
+private:
+    static constexpr qsizetype kMaxBytes = 1024;
+    // Bounds what a read of distinct values costs.
+    static constexpr qsizetype kMaxEntries = 50000;
+
+    QHash<QByteArray, Value> &of(quint8 tag) { return tag == TagMap ? m_maps : m_arrays; }
+    const QHash<QByteArray, Value> &of(quint8 tag) const
+    {
+        return tag == TagMap ? m_maps : m_arrays;
+    }
+
+    QHash<QByteArray, Value> m_maps;
+    QHash<QByteArray, Value> m_arrays;
 };
+
+namespace {
 
 void putVarint(QByteArray &out, quint64 value)
 {
@@ -186,11 +227,12 @@ void encodeValue(QByteArray &out, const Value &value, Exactness &exactness)
 class Reader
 {
 public:
-    Reader(QByteArrayView bytes, TextCache &cache)
-        : m_p(bytes.data()), m_end(bytes.data() + bytes.size()), m_cache(cache)
+    Reader(QByteArrayView bytes, TextCache &cache, ContainerCache *containers = nullptr)
+        : m_p(bytes.data()), m_end(bytes.data() + bytes.size()), m_cache(cache),
+          m_containers(containers)
     {
     }
-    Reader inner(QByteArrayView bytes) const { return Reader(bytes, m_cache); }
+    Reader inner(QByteArrayView bytes) const { return Reader(bytes, m_cache, m_containers); }
 
     bool atEnd() const { return m_p == m_end; }
     quint8 byte()
@@ -224,14 +266,19 @@ public:
     Map mapBody();
 
 private:
+    Value container(quint8 tag);
+    Value containerBody(quint8 tag, QByteArrayView body) const;
+
     const char *m_p;
     const char *m_end;
     TextCache &m_cache;
+    ContainerCache *m_containers; // none: nothing to share with
 };
 
 Value Reader::value()
 {
-    switch (byte()) {
+    const quint8 tag = byte();
+    switch (tag) {
     case TagNull:
         return Value();
     case TagFalse:
@@ -258,29 +305,45 @@ Value Reader::value()
         const QByteArrayView raw = lengthPrefixed();
         return Value(QByteArray(raw.data(), raw.size()));
     }
-    case TagArray: {
-        Reader in = inner(lengthPrefixed());
-        const quint64 count = in.varint();
-        if (count > quint64(in.m_end - in.m_p))
-            damaged();
-        Array array;
-        array.reserve(qsizetype(count));
-        for (quint64 i = 0; i < count; ++i)
-            array.append(in.value());
-        if (!in.atEnd())
-            damaged();
-        return Value(std::move(array));
+    case TagArray:
+    case TagMap:
+        return container(tag);
+    default:
+        damaged();
     }
-    case TagMap: {
-        Reader in = inner(lengthPrefixed());
+}
+
+Value Reader::container(quint8 tag)
+{
+    const QByteArrayView body = lengthPrefixed();
+    if (!m_containers)
+        return containerBody(tag, body);
+    if (const Value *kept = m_containers->find(tag, body))
+        return *kept;
+    Value value = containerBody(tag, body);
+    m_containers->keep(tag, body, value);
+    return value;
+}
+
+Value Reader::containerBody(quint8 tag, QByteArrayView body) const
+{
+    Reader in = inner(body);
+    if (tag == TagMap) {
         Map map = in.mapBody();
         if (!in.atEnd())
             damaged();
         return Value(std::move(map));
     }
-    default:
+    const quint64 count = in.varint();
+    if (count > quint64(in.m_end - in.m_p))
         damaged();
-    }
+    Array array;
+    array.reserve(qsizetype(count));
+    for (quint64 i = 0; i < count; ++i)
+        array.append(in.value());
+    if (!in.atEnd())
+        damaged();
+    return Value(std::move(array));
 }
 
 Map Reader::mapBody()
@@ -310,10 +373,10 @@ QByteArray encodeDocument(const Map &data, bool *decodesExactly)
 
 namespace {
 
-Map decodeWith(QByteArrayView bytes, TextCache &cache)
+Map decodeWith(QByteArrayView bytes, TextCache &cache, ContainerCache *containers = nullptr)
 {
     cache.startDocument();
-    Reader reader(bytes, cache);
+    Reader reader(bytes, cache, containers);
     Map map = reader.mapBody();
     if (!reader.atEnd())
         damaged();
@@ -329,13 +392,16 @@ Map decodeDocument(QByteArrayView bytes)
     return decodeWith(bytes, noSharing);
 }
 
-DocumentDecoder::DocumentDecoder() : m_cache(std::make_unique<TextCache>(true)) {}
+DocumentDecoder::DocumentDecoder()
+    : m_cache(std::make_unique<TextCache>(true)), m_containers(std::make_unique<ContainerCache>())
+{
+}
 
 DocumentDecoder::~DocumentDecoder() = default;
 
 Map DocumentDecoder::decode(QByteArrayView bytes)
 {
-    return decodeWith(bytes, *m_cache);
+    return decodeWith(bytes, *m_cache, m_containers.get());
 }
 
 std::optional<Value> decodeField(QByteArrayView bytes, const QByteArray &utf8Name)

@@ -19,8 +19,10 @@ namespace zelvanor::docdb::sqlite {
 QByteArray encodeDocument(const Map &data, bool *decodesExactly = nullptr);
 Map decodeDocument(QByteArrayView bytes);
 class TextCache;
+class ContainerCache;
 
-// Decodes many documents in a row, sharing one copy of the texts they repeat (field names).
+// Decodes many documents in a row, sharing one copy of the texts they repeat (field names) and
+// of the small maps and arrays they repeat (equal lines of sales).
 class DocumentDecoder
 {
 public:
@@ -30,6 +32,7 @@ public:
 
 private:
     std::unique_ptr<TextCache> m_cache;
+    std::unique_ptr<ContainerCache> m_containers;
 };
 
 // One top-level field, or nullopt when the document lacks it.
