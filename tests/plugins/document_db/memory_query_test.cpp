@@ -4,6 +4,7 @@
 #include "plugins/document_db/database.h"
 #include "plugins/document_db/engines/sqlite/document_store.h"
 #include "plugins/document_db/engines/sqlite/sqlite_engine.h"
+#include "plugins/document_db/engines/sqlite/value_codec.h"
 #include "tests/plugins/document_db/conformance/conformance_support.h"
 
 #include <QTemporaryDir>
@@ -248,6 +249,36 @@ TEST_F(MemoryQueryTest, AWrittenDocumentKeptHereReadsAsTheFileHoldsIt)
                   Value(qint64(4)))
             << c.what;
     }
+}
+
+// A kept decoded copy stands for the exact bytes it came from: a row whose bytes changed is
+// decoded again, even when its update time and its length stayed the same.
+TEST_F(MemoryQueryTest, ARowWhoseBytesChangedIsNotAnsweredFromTheKeptCopy)
+{
+    const QString path = QStringLiteral("shops/s/products/d");
+    Database here(std::make_shared<SqliteEngine>(file()));
+    run(here.document(path).set({{"name", "tea"}, {"quantity", qint64(10)}}));
+    const DocumentSnapshot kept = run(here.document(path).get());
+    ASSERT_EQ(kept.data.value("name"), Value("tea"));
+
+    const QByteArray bytes = encodeDocument({{"name", "tee"}, {"quantity", qint64(10)}});
+    ASSERT_EQ(bytes.size(), encodeDocument(kept.data).size());
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(file().toUtf8().constData(), &db), SQLITE_OK);
+    sqlite3_stmt *update = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "UPDATE docdb_documents SET data = ?1 "
+                                 "WHERE parent = 'shops/s/products' AND id = 'd'",
+                                 -1, &update, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_blob(update, 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(update), SQLITE_DONE);
+    sqlite3_finalize(update);
+    sqlite3_close(db);
+
+    const DocumentSnapshot read = run(here.document(path).get());
+    EXPECT_EQ(read.updateTime, kept.updateTime);
+    EXPECT_EQ(read.data.value("name"), Value("tee"));
 }
 
 // A collection the cache cannot hold whole is filtered on its stored bytes: decoding all of it

@@ -2,6 +2,12 @@
 
 namespace zelvanor::docdb::sqlite {
 
+DocumentCache::StoredForm DocumentCache::StoredForm::of(QByteArrayView bytes)
+{
+    // A fixed seed: the hashes are compared across reads.
+    return {bytes.size(), qHashBits(bytes.data(), size_t(bytes.size()), 0x5a17e1f0u)};
+}
+
 const DocumentSnapshot *DocumentCache::find(const QString &parent, QByteArrayView id,
                                             QByteArrayView bytes,
                                             const Timestamp &updateTime) const
@@ -11,7 +17,7 @@ const DocumentSnapshot *DocumentCache::find(const QString &parent, QByteArrayVie
         return nullptr;
     const auto entry = collection->constFind(QByteArray::fromRawData(id.data(), id.size()));
     if (entry == collection->cend() || entry->snapshot.updateTime != updateTime ||
-        QByteArrayView(entry->bytes) != bytes)
+        entry->stored.size != bytes.size() || entry->stored != StoredForm::of(bytes))
         return nullptr;
     return &entry->snapshot;
 }
@@ -69,12 +75,12 @@ void DocumentCache::keepOne(QHash<QByteArray, Entry> &documents, CollectionField
     if (documents.size() != before) {
         ++m_count;
     } else {
-        m_bytes -= entry.bytes.size();
+        m_bytes -= entry.stored.size;
         if (index)
             index->remove(row.id, entry.snapshot.data);
     }
     m_bytes += row.bytes.size();
-    entry.bytes = std::move(row.bytes);
+    entry.stored = StoredForm::of(row.bytes);
     entry.snapshot = snapshot;
     if (index)
         index->add(row.id, snapshot.data);
@@ -103,7 +109,7 @@ void DocumentCache::forget(const QString &parent, QByteArrayView id)
     const auto entry = collection->find(QByteArray::fromRawData(id.data(), id.size()));
     if (entry == collection->end())
         return;
-    m_bytes -= entry->bytes.size();
+    m_bytes -= entry->stored.size;
     --m_count;
     if (const auto index = m_indexes.find(parent); index != m_indexes.end())
         index->remove(entry.key(), entry->snapshot.data);

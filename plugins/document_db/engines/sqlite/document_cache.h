@@ -17,8 +17,9 @@ namespace zelvanor::docdb::sqlite {
 // Decoded documents kept between reads, on the worker thread. Decoding is most of a large
 // read's cost and a document's data is an immutable, implicitly shared value, so every query,
 // get and listener snapshot shares one decoded copy. An entry is used only while the stored
-// bytes and update time are exactly the ones it was decoded from, so another process's commit
-// can never be answered with a stale copy.
+// row has the update time, the length and the hash of the bytes it was decoded from, so
+// another process's commit (which writes its own update time) is never answered with a stale
+// copy. The bytes themselves are not kept: they would cost as much again as the file's rows.
 class DocumentCache
 {
 public:
@@ -78,9 +79,18 @@ public:
     }
 
 private:
+    // What an entry was decoded from.
+    struct StoredForm
+    {
+        qsizetype size = 0;
+        size_t hash = 0;
+
+        static StoredForm of(QByteArrayView bytes);
+        bool operator==(const StoredForm &) const = default;
+    };
     struct Entry
     {
-        QByteArray bytes;
+        StoredForm stored;
         DocumentSnapshot snapshot;
     };
     // Where rows of one collection go, looked up once for all of them.
