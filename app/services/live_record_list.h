@@ -169,6 +169,26 @@ private:
     static constexpr qsizetype kMaxMissedEdits = 256;
     // Shorter lists copy in well under a millisecond: no spare is worth its memory.
     static constexpr qsizetype kSpareFrom = 4096;
+    // Room for this many more records at each end of a list that long: without it the first
+    // change after a reading or a copy moves every record to a new block of memory, which the
+    // system then hands over one page at a time, on the thread the screens run on.
+    static constexpr qsizetype kRoom = 1024;
+
+    static qsizetype roomFor(qsizetype n) { return n >= kSpareFrom ? kRoom : 0; }
+
+    // A list of n records appended by `fill`, with room before and after them.
+    template<class Fill> static QList<Record> withRoom(qsizetype n, Fill fill)
+    {
+        const qsizetype room = roomFor(n);
+        QList<Record> records;
+        records.reserve(n + 2 * room);
+        records.resize(room);
+        fill(records);
+        // Removing the first records only moves the list's start: their place stays free.
+        if (room > 0 && records.size() > room)
+            records.remove(0, room);
+        return records;
+    }
 
     bool before(const RecordSortKey &a, const RecordSortKey &b) const
     {
@@ -332,8 +352,11 @@ private:
         dropSpare();
         if (m_records.size() < kSpareFrom)
             return;
-        m_spare = QtConcurrent::run(
-            [source = m_records] { return QList<Record>(source.cbegin(), source.cend()); });
+        m_spare = QtConcurrent::run([source = m_records] {
+            return withRoom(source.size(), [&source](QList<Record> &records) {
+                records.append(source.cbegin(), source.cend());
+            });
+        });
     }
 
     void dropSpare()
@@ -369,24 +392,24 @@ private:
                   [&](qsizetype a, qsizetype b) { return before(keys[a], keys[b]); });
 
         std::vector<RecordSortKey> sortedKeys;
-        QList<Record> records;
         QHash<QString, Times> times;
-        sortedKeys.reserve(size_t(n));
-        records.reserve(n);
+        sortedKeys.reserve(size_t(n + roomFor(n)));
         times.reserve(n);
-        for (qsizetype i : order) {
-            const docdb::DocumentSnapshot &document = snapshot.documents[i];
-            const auto old = previous.constFind(keys[i].id);
-            const auto oldTimes = m_times.constFind(keys[i].id);
-            if (old != previous.cend() && oldTimes != m_times.cend() &&
-                oldTimes->updateTime == document.updateTime &&
-                oldTimes->createdAt == keys[i].createdAt)
-                records.append(m_records[*old]);
-            else
-                records.append(decode(document));
-            times.insert(keys[i].id, {keys[i].createdAt, document.updateTime});
-            sortedKeys.push_back(keys[i]);
-        }
+        QList<Record> records = withRoom(n, [&](QList<Record> &out) {
+            for (qsizetype i : order) {
+                const docdb::DocumentSnapshot &document = snapshot.documents[i];
+                const auto old = previous.constFind(keys[i].id);
+                const auto oldTimes = m_times.constFind(keys[i].id);
+                if (old != previous.cend() && oldTimes != m_times.cend() &&
+                    oldTimes->updateTime == document.updateTime &&
+                    oldTimes->createdAt == keys[i].createdAt)
+                    out.append(m_records[*old]);
+                else
+                    out.append(decode(document));
+                times.insert(keys[i].id, {keys[i].createdAt, document.updateTime});
+                sortedKeys.push_back(keys[i]);
+            }
+        });
         forgetOlder();
         m_keys = std::move(sortedKeys);
         m_records = std::move(records);

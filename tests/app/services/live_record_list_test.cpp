@@ -4,6 +4,7 @@
 
 #include <QMap>
 #include <QSet>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <optional>
@@ -190,4 +191,49 @@ TEST(LiveRecordListTest, ASnapshotWithoutChangesIsDecodedAgainSharingUnchangedRe
     EXPECT_EQ(totalsOf(second), (QList<double>{3, 22, 1}));
     EXPECT_EQ(sharedRecords(second, first), 2);
     EXPECT_EQ(totalsOf(first), (QList<double>{3, 2, 1}));
+}
+
+// A long list has room at both ends: the first changes after a reading move no record to a new
+// block, which would stall the screens while the system hands the new memory over.
+TEST(LiveRecordListTest, TheFirstChangesAtEitherEndOfALongListMoveNoRecord)
+{
+    constexpr int kCount = 5000;
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "a listener keeps the current list" : "no list kept");
+        QMap<QString, Stored> shop;
+        docdb::QuerySnapshot snapshot;
+        for (int i = 0; i < kCount; ++i) {
+            const QString id = QStringLiteral("i%1").arg(i, 4, 10, QLatin1Char('0'));
+            shop.insert(id, {double(i), 1'000'000 + i, 0});
+            snapshot.documents.append(snapshotOf(id, shop[id]));
+        }
+        auto add = [&](const QString &id, const Stored &stored) {
+            shop.insert(id, stored);
+            snapshot.documents.append(snapshotOf(id, stored));
+            snapshot.changes = {{DocumentChange::Type::Added, snapshot.documents.last(), -1, -1}};
+        };
+        LiveRecordList<Invoice> list(&Invoice::fromDoc, docdb::Direction::Descending);
+        const QList<Invoice> &current = list.apply(snapshot);
+        const Invoice *start = current.constData();
+        // The spare copy made meanwhile on another thread lets go of the list once made.
+        const auto spareMade = [] { QThreadPool::globalInstance()->waitForDone(); };
+        spareMade();
+        if (!kept) {
+            add("new", {1e6, 2'000'000, 1}); // the newest: at the front
+            list.apply(snapshot);
+            EXPECT_EQ(current.constData(), start - 1);
+            add("undated", {7, std::nullopt, 2}); // undated: at the end
+            list.apply(snapshot);
+            EXPECT_EQ(current.constData(), start - 1);
+        } else {
+            QList<Invoice> held = current;
+            add("new", {1e6, 2'000'000, 1});
+            held = list.apply(snapshot); // made from the spare copy
+            spareMade();
+            add("newer", {1e6, 2'000'001, 2});
+            held = list.apply(snapshot); // the first list, brought up to date
+            EXPECT_EQ(held.constData(), start - 2);
+        }
+        EXPECT_EQ(totalsOf(current), expectedTotals(shop));
+    }
 }

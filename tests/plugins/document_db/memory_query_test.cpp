@@ -112,6 +112,17 @@ TEST_F(MemoryQueryTest, TheNextQuerySeesEveryFinishedCommitAtOnce)
              run(doc(other, "c7").update({{"phone", "p8"}}));
          },
          {{"p8", {"c7", "c8"}}, {"p7", {}}}},
+        {"one of the two changed here",
+         [&] {
+             run(doc(here, "c8").update({{"phone", "solo"}}));
+         },
+         {{"p8", {"c7"}}, {"solo", {"c8"}}}},
+        {"the other one deleted here", [&] { run(doc(here, "c7").remove()); }, {{"p8", {}}}},
+        {"a phone nobody holds any more, added elsewhere",
+         [&] {
+             run(doc(other, "n3").set({{"phone", "p8"}}));
+         },
+         {{"p8", {"n3"}}}},
     };
     for (const Case &c : cases) {
         c.change();
@@ -124,6 +135,32 @@ TEST_F(MemoryQueryTest, TheNextQuerySeesEveryFinishedCommitAtOnce)
         run(here.collection(customers).where("phone", "both").get()).documents.value(0);
     EXPECT_EQ(c9.data.value("debt"), Value(5.0));
     EXPECT_EQ(c9.updateTime, run(doc(other, "c9").get()).updateTime);
+}
+
+// The index keeps truth values apart from texts, and texts apart from one another.
+TEST_F(MemoryQueryTest, AnEqualityOnAKeptCollectionFindsOnlyEqualValues)
+{
+    const QString flags = QStringLiteral("shops/s/flags");
+    Database db(std::make_shared<SqliteEngine>(file()));
+    WriteBatch batch = db.batch();
+    const QList<std::pair<QString, Value>> stored = {
+        {"yes", true}, {"no", false}, {"text", "true"}, {"one", qint64(1)}, {"also", true},
+        {"b1", "b1"},  {"none", {}}};
+    for (const auto &[id, value] : stored)
+        batch.set(db.document(flags + "/" + id), {{"on", value}});
+    run(batch.commit());
+    auto on = [&](const Value &value) {
+        return ids(run(db.collection(flags).where("on", value).get()));
+    };
+    ASSERT_EQ(ids(run(db.collection(flags).get())).size(), stored.size()); // kept from now on
+    const QList<std::pair<Value, QStringList>> cases = {
+        {true, {"also", "yes"}}, {false, {"no"}}, {"true", {"text"}}, {"b1", {"b1"}},
+        {qint64(1), {"one"}},    {"", {}}};
+    for (const auto &[value, expected] : cases)
+        EXPECT_EQ(on(value), expected) << value.debugString().toStdString();
+    run(db.document(flags + "/yes").update({{"on", false}}));
+    EXPECT_EQ(on(true), QStringList{"also"});
+    EXPECT_EQ(on(false), QStringList({"no", "yes"}));
 }
 
 TEST_F(MemoryQueryTest, ChangesPrunedFromTheLogBeforeTheyWereSeenAreReadFromTheFile)

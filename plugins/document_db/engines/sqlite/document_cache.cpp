@@ -86,19 +86,19 @@ void DocumentCache::keepOne(QHash<QByteArray, Entry> &documents, CollectionField
         index->add(row.id, snapshot.data);
 }
 
-const QSet<QByteArray> *DocumentCache::idsWith(const QString &parent, const QString &field,
-                                               const QString &key)
+const CollectionFieldIndex::Ids *DocumentCache::idsWith(const QString &parent,
+                                                        const QString &field, const Value &value)
 {
     CollectionFieldIndex &index = m_indexes[parent];
     if (!index.covers(field)) {
-        index.cover(field);
         const auto collection = m_collections.constFind(parent);
+        index.cover(field, collection == m_collections.cend() ? 0 : collection->size());
         if (collection != m_collections.cend()) {
             for (auto entry = collection->cbegin(); entry != collection->cend(); ++entry)
                 index.add(entry.key(), entry->snapshot.data);
         }
     }
-    return index.find(field, key);
+    return index.find(field, value);
 }
 
 void DocumentCache::forget(const QString &parent, QByteArrayView id)

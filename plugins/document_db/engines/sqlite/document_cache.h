@@ -64,9 +64,10 @@ public:
         const auto entry = collection->constFind(id);
         return entry == collection->cend() ? nullptr : &entry->snapshot;
     }
-    // The kept documents whose field holds the value of CollectionFieldIndex::keyOf `key`,
+    // The kept documents whose field holds a value equal to `value` (one the index holds),
     // indexing the field first if needed; null when there are none.
-    const QSet<QByteArray> *idsWith(const QString &parent, const QString &field, const QString &key);
+    const CollectionFieldIndex::Ids *idsWith(const QString &parent, const QString &field,
+                                             const Value &value);
     // Calls visit(const DocumentSnapshot &) for every kept document of the collection.
     template<typename Visit>
     void forEachIn(const QString &parent, Visit visit) const

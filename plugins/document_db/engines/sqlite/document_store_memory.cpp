@@ -129,15 +129,15 @@ QList<DocumentSnapshot> DocumentStore::fromMemory(const QuerySpec &query)
     QList<DocumentSnapshot> documents;
     // One equality on a text or truth value narrows the documents to test down to a look-up.
     for (const FieldFilter &filter : query.filters) {
-        const std::optional<QString> key = CollectionFieldIndex::keyOf(filter.value);
-        if (!key)
+        if (!CollectionFieldIndex::holds(filter.value))
             continue;
-        if (const QSet<QByteArray> *ids = m_cache.idsWith(parent, filter.field, *key)) {
-            for (const QByteArray &id : *ids) {
+        if (const CollectionFieldIndex::Ids *ids =
+                m_cache.idsWith(parent, filter.field, filter.value)) {
+            ids->forEach([&](const QByteArray &id) {
                 const DocumentSnapshot *document = m_cache.document(parent, id);
                 if (document && matchesQuery(query, document->data))
                     documents.append(*document);
-            }
+            });
         }
         return documents;
     }

@@ -1,15 +1,32 @@
 #include "plugins/document_db/engines/sqlite/field_index.h"
 
+#include <utility>
+
 namespace zelvanor::docdb::sqlite {
 
-std::optional<QString> CollectionFieldIndex::keyOf(const Value &value)
+void CollectionFieldIndex::Ids::insert(const QByteArray &id)
 {
-    // Texts compare equal only to the very same text, truth values only to themselves.
-    if (value.isString())
-        return QLatin1Char('s') + value.stringValue();
-    if (value.isBoolean())
-        return QString::fromLatin1(value.booleanValue() ? "b1" : "b0");
-    return std::nullopt;
+    if (m_many.isEmpty()) {
+        if (m_one.isEmpty() || m_one == id) {
+            m_one = id;
+            return;
+        }
+        m_many.insert(std::exchange(m_one, QByteArray()));
+    }
+    m_many.insert(id);
+}
+
+void CollectionFieldIndex::Ids::remove(const QByteArray &id)
+{
+    if (m_one == id)
+        m_one.clear();
+    else
+        m_many.remove(id);
+}
+
+void CollectionFieldIndex::cover(const QString &field, qsizetype documents)
+{
+    m_fields[field].texts.reserve(documents);
 }
 
 void CollectionFieldIndex::add(const QByteArray &id, const Map &data)
@@ -18,8 +35,10 @@ void CollectionFieldIndex::add(const QByteArray &id, const Map &data)
         const auto value = data.constFind(field.key());
         if (value == data.cend())
             continue;
-        if (const std::optional<QString> key = keyOf(value.value()))
-            (*field)[*key].insert(id);
+        if (value->isString())
+            field->texts[value->stringValue()].insert(id);
+        else if (value->isBoolean())
+            (value->booleanValue() ? field->trues : field->falses).insert(id);
     }
 }
 
@@ -29,25 +48,35 @@ void CollectionFieldIndex::remove(const QByteArray &id, const Map &data)
         const auto value = data.constFind(field.key());
         if (value == data.cend())
             continue;
-        const std::optional<QString> key = keyOf(value.value());
-        if (!key)
+        if (value->isBoolean()) {
+            (value->booleanValue() ? field->trues : field->falses).remove(id);
             continue;
-        const auto ids = field->find(*key);
-        if (ids == field->end())
+        }
+        if (!value->isString())
+            continue;
+        const auto ids = field->texts.find(value->stringValue());
+        if (ids == field->texts.end())
             continue;
         ids->remove(id);
         if (ids->isEmpty())
-            field->erase(ids);
+            field->texts.erase(ids);
     }
 }
 
-const QSet<QByteArray> *CollectionFieldIndex::find(const QString &field, const QString &key) const
+const CollectionFieldIndex::Ids *CollectionFieldIndex::find(const QString &field,
+                                                            const Value &value) const
 {
     const auto indexed = m_fields.constFind(field);
     if (indexed == m_fields.cend())
         return nullptr;
-    const auto ids = indexed->constFind(key);
-    return ids == indexed->cend() ? nullptr : &ids.value();
+    if (value.isBoolean()) {
+        const Ids &ids = value.booleanValue() ? indexed->trues : indexed->falses;
+        return ids.isEmpty() ? nullptr : &ids;
+    }
+    if (!value.isString())
+        return nullptr;
+    const auto ids = indexed->texts.constFind(value.stringValue());
+    return ids == indexed->texts.cend() ? nullptr : &ids.value();
 }
 
 } // namespace zelvanor::docdb::sqlite

@@ -8,8 +8,6 @@
 #include <QSet>
 #include <QString>
 
-#include <optional>
-
 namespace zelvanor::docdb::sqlite {
 
 // Which cached documents of one collection hold each text or truth value of a field, so an
@@ -18,20 +16,50 @@ namespace zelvanor::docdb::sqlite {
 class CollectionFieldIndex
 {
 public:
-    // The look-up key of a value the index holds (a text or a truth value), none for others:
-    // two values share a key exactly when they compare equal.
-    static std::optional<QString> keyOf(const Value &value);
+    // The documents holding one value. Most values (a phone, a name) are held by one document,
+    // which then costs no set of its own: a set per value made indexing a field of thousands of
+    // documents take tens of milliseconds, most of it in memory handed over page by page.
+    class Ids
+    {
+    public:
+        void insert(const QByteArray &id);
+        void remove(const QByteArray &id);
+        bool isEmpty() const { return m_one.isEmpty() && m_many.isEmpty(); }
+        template<typename Visit> void forEach(Visit visit) const
+        {
+            if (!m_one.isEmpty())
+                visit(m_one);
+            for (const QByteArray &id : m_many)
+                visit(id);
+        }
+
+    private:
+        QByteArray m_one; // the only one, while m_many is empty
+        QSet<QByteArray> m_many;
+    };
+
+    // Whether the index holds a value: texts and truth values.
+    static bool holds(const Value &value) { return value.isString() || value.isBoolean(); }
 
     bool covers(const QString &field) const { return m_fields.contains(field); }
-    // Starts indexing a field; the caller then adds every cached document.
-    void cover(const QString &field) { m_fields[field]; }
+    // Starts indexing a field; the caller then adds each of the `documents` cached documents.
+    void cover(const QString &field, qsizetype documents);
     void add(const QByteArray &id, const Map &data);
     void remove(const QByteArray &id, const Map &data);
-    // The ids whose field holds the key's value, or null when none does.
-    const QSet<QByteArray> *find(const QString &field, const QString &key) const;
+    // The ids whose field holds a value equal to `value`, or null when none does.
+    const Ids *find(const QString &field, const Value &value) const;
 
 private:
-    QHash<QString, QHash<QString, QSet<QByteArray>>> m_fields; // field, key, ids
+    // Texts by the stored text itself (shared, not copied); two values are equal exactly when
+    // they are of one kind and the same text or truth value.
+    struct FieldIds
+    {
+        QHash<QString, Ids> texts;
+        Ids trues;
+        Ids falses;
+    };
+
+    QHash<QString, FieldIds> m_fields; // by field
 };
 
 } // namespace zelvanor::docdb::sqlite

@@ -38,6 +38,11 @@ namespace {
 constexpr size_t kParkedResults = 4;
 constexpr auto kParkedFor = std::chrono::seconds(60);
 constexpr auto kFirstChangesKeptFor = std::chrono::seconds(5);
+// Room for this many more documents at either end of a result this large: its first change
+// would otherwise move every document to a new block of memory, faulted in page by page, while
+// a sale waits for its snapshot.
+constexpr qsizetype kRoomFrom = 4096;
+constexpr qsizetype kRoom = 1024;
 
 bool sameValue(const Value &a, const Value &b)
 {
@@ -81,6 +86,20 @@ qsizetype indexOfId(const QList<DocumentSnapshot> &documents, const QString &id,
             return i;
     }
     return -1;
+}
+
+QList<DocumentSnapshot> withRoom(QList<DocumentSnapshot> documents)
+{
+    if (documents.size() < kRoomFrom)
+        return documents;
+    QList<DocumentSnapshot> roomy;
+    roomy.reserve(documents.size() + 2 * kRoom);
+    roomy.resize(kRoom);
+    for (DocumentSnapshot &document : documents)
+        roomy.append(std::move(document));
+    // Removing the first ones only moves the list's start: their place stays free.
+    roomy.remove(0, kRoom);
+    return roomy;
 }
 
 // A first snapshot's changes: every document added, in order. A large result's are made on
@@ -157,7 +176,7 @@ void ListenerRegistry::addQuery(quint64 id, QuerySpec query,
                 store.skipChanges();
             state = std::make_unique<QueryState>();
             state->spec = std::move(query);
-            state->documents = store.query(state->spec);
+            state->documents = withRoom(store.query(state->spec));
             read.commit();
         }
         state->delivery = delivery;
