@@ -24,6 +24,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <cmath>
 #include <functional>
@@ -237,6 +239,35 @@ TEST_F(DashboardScreenTest, TheFeedIsAsTallAsItsRowsAndLeavesTheWheelToTheColumn
                       Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(feed->viewport(), &wheel);
     EXPECT_FALSE(wheel.isAccepted());
+    EXPECT_EQ(feed->verticalScrollBar()->value(), 0);
+}
+
+// A wheel turned over today's feed, delivered to the window as the window system delivers it:
+// the widget under the pointer (the feed's viewport) gets it first, and the page scrolls.
+TEST_F(DashboardScreenTest, AWheelOverTheFeedScrollsThePage)
+{
+    for (int i = 0; i < 30; ++i)
+        addSale(100 + i, todayAt(8, i));
+    auto screen = openDashboard(true, 1280);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    TodaysFeedView *feed = screen->body()->invoicesCard()->view();
+    QScrollBar *page = screen->scrollArea()->verticalScrollBar();
+    // The feed's top rows in the middle of the page's view, with room left to scroll.
+    const int feedTop = feed->mapTo(screen->scrollArea()->widget(), QPoint(0, 0)).y();
+    page->setValue(feedTop - screen->scrollArea()->viewport()->height() / 2);
+    ASSERT_LT(page->value(), page->maximum());
+    const int before = page->value();
+
+    const QPoint inFeed = feed->lineRect(2).center();
+    const QPoint inWindow = feed->viewport()->mapTo(screen.get(), inFeed);
+    ASSERT_EQ(screen->childAt(inWindow), feed->viewport());
+    for (int turn = 0; turn < 2; ++turn) {
+        QWheelEvent wheel(inWindow, screen->mapToGlobal(inWindow), {}, {0, -120}, Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        qApp->notify(screen->windowHandle(), &wheel);
+    }
+    EXPECT_GT(page->value(), before);
     EXPECT_EQ(feed->verticalScrollBar()->value(), 0);
 }
 
