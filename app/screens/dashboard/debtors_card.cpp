@@ -26,10 +26,20 @@ DebtorsCard::DebtorsCard(QWidget *parent)
 
 void DebtorsCard::setDebtors(const QList<const Customer *> &debtors)
 {
-    const AppPalette &palette = AppTheme::of(this);
-    m_lines.clear();
-    QList<QWidget *> rows;
     const qsizetype shown = std::min(kShown, debtors.size());
+    QStringList lines;
+    for (qsizetype i = 0; i < shown; ++i) {
+        const Customer &customer = *debtors[i];
+        lines.append(nameInitial(customer.name) + QLatin1Char(' ') + customer.name +
+                     QLatin1Char(' ') + moneyText(customer.debt));
+    }
+    // Most deliveries (a sale to someone outside the largest debts) leave the lines as they were.
+    if (m_filled && lines == m_lines)
+        return;
+    m_filled = true;
+    m_lines = lines;
+    const AppPalette &palette = AppTheme::of(this);
+    QList<QWidget *> rows;
     for (qsizetype i = 0; i < shown; ++i) {
         const Customer &customer = *debtors[i];
         auto *row = new QWidget;
@@ -47,7 +57,6 @@ void DebtorsCard::setDebtors(const QList<const Customer *> &debtors)
         const QString debt = moneyText(customer.debt);
         line->addWidget(makeLabel(debt, 13.5, QFont::Bold, palette.danger));
         rows.append(row);
-        m_lines.append(letter + QLatin1Char(' ') + customer.name + QLatin1Char(' ') + debt);
     }
     setRows(rows);
 }

@@ -24,6 +24,7 @@ public:
 
 private:
     QStringList m_lines;
+    bool m_filled = false;
 };
 
 } // namespace zelvanor

@@ -20,19 +20,35 @@ LowStockCard::LowStockCard(QWidget *parent)
     new RiseIn(this, 240, 400);
 }
 
+namespace {
+
+QString leftText(const Product &product)
+{
+    return QStringLiteral("باقي ") + QString::number(product.quantity);
+}
+
+} // namespace
+
 void LowStockCard::setProducts(const QList<const Product *> &lowStock)
 {
-    const AppPalette &palette = AppTheme::of(this);
-    m_lines.clear();
-    QList<QWidget *> rows;
     const qsizetype shown = std::min(kShown, lowStock.size());
+    QStringList lines;
+    for (qsizetype i = 0; i < shown; ++i)
+        lines.append(leftText(*lowStock[i]) + QLatin1Char(' ') + lowStock[i]->name);
+    // Most deliveries (a sale of products with plenty left) leave the lines as they were.
+    if (m_filled && lines == m_lines)
+        return;
+    m_filled = true;
+    m_lines = lines;
+    const AppPalette &palette = AppTheme::of(this);
+    QList<QWidget *> rows;
     for (qsizetype i = 0; i < shown; ++i) {
         const Product &product = *lowStock[i];
         auto *row = new QWidget;
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 10, 0, 10);
         line->setSpacing(12);
-        const QString left = QStringLiteral("باقي ") + QString::number(product.quantity);
+        const QString left = leftText(product);
         // A stronger tint once nothing is left.
         QColor fill = palette.danger;
         fill.setAlphaF(product.quantity <= 0 ? 0.32 : 0.16);
@@ -42,7 +58,6 @@ void LowStockCard::setProducts(const QList<const Product *> &lowStock)
         name->setColor(palette.textPrimary);
         line->addWidget(name, 1);
         rows.append(row);
-        m_lines.append(left + QLatin1Char(' ') + product.name);
     }
     setRows(rows);
 }

@@ -11,6 +11,7 @@
 #include "app/widgets/app_dialog_frame.h"
 #include "app/widgets/card_painting.h"
 #include "app/widgets/card_pair.h"
+#include "app/widgets/elided_label.h"
 #include "app/widgets/kpi_card.h"
 #include "app/widgets/line_chart_card.h"
 #include "app/widgets/number_text.h"
@@ -20,6 +21,7 @@
 #include "tests/support/visual_order.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -359,6 +361,46 @@ TEST_F(DashboardScreenTest, ListCardsShowEightLowStockAndFourDebtorsWhileTheCard
     // The live list is newest first: the first product written is the ninth, left out.
     EXPECT_EQ(body->lowStockCard()->shownLines().first(), QStringLiteral("باقي -1 منتج 8"));
     EXPECT_FALSE(body->lowStockCard()->shownLines().contains(QStringLiteral("باقي -1 منتج 0")));
+}
+
+// Each delivery recomputes the figures; the stock alerts and the debtors are built again only
+// when what they show changes.
+TEST_F(DashboardScreenTest, TheAlertAndDebtorRowsStayUntilWhatTheyShowChanges)
+{
+    addProduct(QStringLiteral("قليل"), 1000, 1); // p1
+    addProduct(QStringLiteral("متوفر"), 1000, 50);
+    addCustomer(QStringLiteral("سعد"), QStringLiteral("0770"), 5000);
+    auto screen = openDashboard(true);
+    DashboardBody *body = screen->body();
+    auto rowsOf = [](QWidget *card) {
+        QList<QPointer<ElidedLabel>> rows;
+        for (ElidedLabel *label : card->findChildren<ElidedLabel *>())
+            rows.append(label);
+        return rows;
+    };
+    const QList<QPointer<ElidedLabel>> alerts = rowsOf(body->lowStockCard());
+    const QList<QPointer<ElidedLabel>> debtors = rowsOf(body->debtorsCard());
+    ASSERT_EQ(alerts.size(), 1);
+    ASSERT_EQ(debtors.size(), 1);
+
+    addSale(700, todayAt(9));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->figures()->todaySales == 700; }, 5000));
+    EXPECT_TRUE(alerts.first() && debtors.first()) << "rebuilt with nothing to change";
+
+    Product less;
+    less.name = QStringLiteral("قليل");
+    less.category = QStringLiteral("other");
+    less.price = 1000;
+    less.quantity = 0;
+    less.reorderLevel = 3;
+    setDoc(QStringLiteral("stores/s1/products/p1"), less.toDoc());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return body->lowStockCard()->shownLines() == QStringList{QStringLiteral("باقي 0 قليل")};
+        },
+        5000));
+    EXPECT_FALSE(alerts.first());
+    EXPECT_TRUE(debtors.first());
 }
 
 TEST_F(DashboardScreenTest, AnEmptyShopShowsTheCardsEmptyTexts)
