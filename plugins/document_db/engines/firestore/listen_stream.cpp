@@ -2,6 +2,7 @@
 
 #include "plugins/document_db/engines/firestore/query_encoder.h"
 
+#include <chrono>
 #include <thread>
 
 namespace zelvanor::docdb::firestore {
@@ -47,6 +48,22 @@ private:
     grpc::ClientContext *m_call = nullptr;
 };
 
+// The target's state, followed on the stream's reader thread (decoding and sorting a large
+// result there, not on the listener's thread) and reset from the listener's thread when a new
+// stream starts: a reader of an older stream finds a later generation and stops.
+struct ListenStream::SharedWatch
+{
+    SharedWatch(std::shared_ptr<FirestoreClient> owner, const std::optional<QuerySpec> &query)
+        : client(std::move(owner)), state(client->names(), query)
+    {
+    }
+
+    std::mutex mutex;
+    std::shared_ptr<FirestoreClient> client; // its names, which the state reads
+    WatchState state;
+    quint64 generation = 0;
+};
+
 namespace {
 
 constexpr int kFirstRetryMs = 250;
@@ -54,11 +71,40 @@ constexpr int kLongestRetryMs = 10000;
 // The service answers a new listen target at once; a stream silent this long is stuck (a
 // service still starting up can accept the connection and never reply).
 constexpr int kSilenceMs = 15000;
+// While the target is not current yet, how often the listener's thread hears that answers
+// still come (each restarts its wait for the stream).
+constexpr auto kActivityEvery = std::chrono::milliseconds(500);
+
+using Outcome = ListenStream::Outcome;
+
+// Applies one answer; what the listener's thread must hear of it, if anything.
+std::optional<Outcome> follow(WatchState &state, const v1::ListenResponse &response,
+                              std::chrono::steady_clock::time_point &lastHeard)
+{
+    Outcome outcome;
+    outcome.step = state.apply(response);
+    outcome.current = state.isCurrent();
+    const auto now = std::chrono::steady_clock::now();
+    switch (outcome.step) {
+    case WatchState::Step::Snapshot:
+        outcome.deliveredBefore = state.hasDelivered();
+        outcome.snapshot = state.takeSnapshot();
+        break;
+    case WatchState::Step::Error: outcome.error = state.error(); break;
+    case WatchState::Step::Restart: break;
+    case WatchState::Step::None:
+        if (outcome.current || now - lastHeard < kActivityEvery)
+            return std::nullopt;
+        break;
+    }
+    lastHeard = now;
+    return outcome;
+}
 
 void readStream(std::shared_ptr<v1::Firestore::Stub> stub, CallHeaders headers,
                 v1::ListenRequest request, std::shared_ptr<StreamMailbox> mailbox,
-                std::function<void(v1::ListenResponse)> onResponse,
-                std::function<void(grpc::Status)> onEnded)
+                std::shared_ptr<ListenStream::SharedWatch> watch, quint64 generation,
+                std::function<void(Outcome)> onOutcome, std::function<void(grpc::Status)> onEnded)
 {
     grpc::ClientContext context;
     prepareContext(context, headers, Deadline::None);
@@ -67,8 +113,18 @@ void readStream(std::shared_ptr<v1::Firestore::Stub> stub, CallHeaders headers,
     auto stream = stub->Listen(&context);
     if (stream->Write(request)) {
         v1::ListenResponse response;
-        while (stream->Read(&response))
-            mailbox->post([onResponse, r = std::move(response)]() { onResponse(r); });
+        auto lastHeard = std::chrono::steady_clock::now();
+        while (stream->Read(&response)) {
+            std::optional<Outcome> outcome;
+            {
+                std::lock_guard lock(watch->mutex);
+                if (watch->generation != generation)
+                    break; // a later stream follows the target now
+                outcome = follow(watch->state, response, lastHeard);
+            }
+            if (outcome)
+                mailbox->post([onOutcome, o = std::move(*outcome)]() { onOutcome(o); });
+        }
     }
     const grpc::Status status = stream->Finish();
     mailbox->detach();
@@ -80,7 +136,8 @@ void readStream(std::shared_ptr<v1::Firestore::Stub> stub, CallHeaders headers,
 ListenStream::ListenStream(std::shared_ptr<FirestoreClient> client, std::optional<QuerySpec> query,
                            Path document, Callbacks callbacks)
     : m_client(std::move(client)), m_query(std::move(query)), m_document(std::move(document)),
-      m_callbacks(std::move(callbacks)), m_state(m_client->names(), m_query)
+      m_callbacks(std::move(callbacks)),
+      m_watch(std::make_shared<SharedWatch>(m_client, m_query))
 {
     m_retryTimer.setSingleShot(true);
     QObject::connect(&m_retryTimer, &QTimer::timeout, &m_context, [this]() { open(); });
@@ -142,8 +199,9 @@ v1::ListenRequest ListenStream::request() const
     } else {
         target->mutable_documents()->add_documents(m_client->names().documentName(m_document));
     }
-    if (!m_state.resumeToken().empty())
-        target->set_resume_token(m_state.resumeToken());
+    std::lock_guard lock(m_watch->mutex);
+    if (!m_watch->state.resumeToken().empty())
+        target->set_resume_token(m_watch->state.resumeToken());
     return request;
 }
 
@@ -155,12 +213,11 @@ QCoro::Task<void> ListenStream::open()
     if (!self || m_stopped)
         co_return;
     closeMailbox();
-    m_state.streamRestarted(false);
-    const quint64 generation = ++m_generation;
+    const quint64 generation = nextGeneration(false);
     m_mailbox = std::make_shared<StreamMailbox>(&m_context);
-    auto onResponse = [weak, generation](const v1::ListenResponse &response) {
+    auto onOutcome = [weak, generation](const Outcome &outcome) {
         if (auto stream = weak.lock())
-            stream->onResponse(generation, response);
+            stream->onOutcome(generation, outcome);
     };
     auto onEnded = [weak, generation](const grpc::Status &status) {
         if (auto stream = weak.lock())
@@ -168,43 +225,49 @@ QCoro::Task<void> ListenStream::open()
     };
     m_silenceTimer.start();
     std::thread(readStream, m_client->stub(), m_client->headers(authorization), request(),
-                m_mailbox, onResponse, onEnded)
+                m_mailbox, m_watch, generation, onOutcome, onEnded)
         .detach();
 }
 
-void ListenStream::onResponse(quint64 generation, const v1::ListenResponse &response)
+quint64 ListenStream::nextGeneration(bool fromScratch)
+{
+    std::lock_guard lock(m_watch->mutex);
+    m_watch->state.streamRestarted(fromScratch);
+    m_watch->generation = ++m_generation;
+    return m_generation;
+}
+
+void ListenStream::onOutcome(quint64 generation, const Outcome &outcome)
 {
     if (m_stopped || generation != m_generation)
         return;
-    const WatchState::Step step = m_state.apply(response);
     // Only a current target proves the stream alive: a service still starting up may
     // acknowledge the target and then say nothing more. Until then every answer restarts the
     // wait, so a large first result that keeps arriving is never cut off.
-    if (m_state.isCurrent())
+    if (outcome.current)
         m_silenceTimer.stop();
     else
         m_silenceTimer.start();
-    switch (step) {
+    switch (outcome.step) {
     case WatchState::Step::Snapshot:
         m_failures = 0;
         m_errorReported = false;
-        deliver();
+        deliver(outcome);
         break;
-    case WatchState::Step::Error: fail(m_state.error()); break;
+    case WatchState::Step::Error: fail(*outcome.error); break;
     case WatchState::Step::Restart:
-        m_state.streamRestarted(true);
+        nextGeneration(true);
         open();
         break;
     case WatchState::Step::None: break;
     }
 }
 
-void ListenStream::deliver()
+void ListenStream::deliver(const Outcome &outcome)
 {
     inSync(true);
-    const bool deliveredBefore = m_state.hasDelivered();
-    QuerySnapshot snapshot = m_state.takeSnapshot();
-    if (deliveredBefore && snapshot.changes.isEmpty())
+    const QuerySnapshot &snapshot = *outcome.snapshot;
+    if (outcome.deliveredBefore && snapshot.changes.isEmpty())
         return; // nothing that this listener shows has changed
     if (m_query) {
         if (m_callbacks.onQuery)
@@ -238,8 +301,10 @@ void ListenStream::onEnded(quint64 generation, const grpc::Status &status)
     }
     // A service that was unreachable may have restarted without what the resume token names
     // (an emulator does): listen from scratch; listeners get the difference to what they have.
-    if (status.error_code() == grpc::StatusCode::UNAVAILABLE)
-        m_state.streamRestarted(true);
+    if (status.error_code() == grpc::StatusCode::UNAVAILABLE) {
+        std::lock_guard lock(m_watch->mutex);
+        m_watch->state.streamRestarted(true);
+    }
     ++m_failures;
     if (m_failures >= 2 && !m_errorReported) {
         m_errorReported = true;
@@ -255,8 +320,9 @@ void ListenStream::onSilence()
 {
     if (m_stopped)
         return;
-    ++m_generation; // whatever the stuck stream still says is dropped
-    onEnded(m_generation, grpc::Status(grpc::StatusCode::UNAVAILABLE, "no answer to listen"));
+    // Whatever the stuck stream still says is dropped.
+    const quint64 generation = nextGeneration(false);
+    onEnded(generation, grpc::Status(grpc::StatusCode::UNAVAILABLE, "no answer to listen"));
 }
 
 void ListenStream::reopenLater()

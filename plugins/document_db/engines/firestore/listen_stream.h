@@ -16,8 +16,9 @@ namespace zelvanor::docdb::firestore {
 // doing so once the listener has closed it.
 class StreamMailbox;
 
-// One live query or document: a Listen stream read on a thread of its own, its responses
-// applied on the listener's thread, consistent results handed to the callbacks there. A dropped
+// One live query or document: a Listen stream read on a thread of its own, which also applies
+// its responses (a large result is decoded and sorted there), consistent results handed to the
+// callbacks on the listener's thread. A dropped
 // stream is opened again with the last resume token (from scratch after the service was
 // unreachable), waiting longer after each failure; when
 // the first attempt to reopen it fails, the error callback hears of it, and results flow again
@@ -43,11 +44,24 @@ public:
     void start();
     void stop();
 
+    struct SharedWatch;
+    // What the reader thread made of an answer.
+    struct Outcome
+    {
+        WatchState::Step step = WatchState::Step::None;
+        bool current = false;
+        bool deliveredBefore = false;
+        std::optional<QuerySnapshot> snapshot; // Snapshot
+        std::optional<DbError> error;          // Error
+    };
+
 private:
     QCoro::Task<void> open();
-    void onResponse(quint64 generation, const v1::ListenResponse &response);
+    // A new stream follows the target from now on; returns its generation.
+    quint64 nextGeneration(bool fromScratch);
+    void onOutcome(quint64 generation, const Outcome &outcome);
     void onEnded(quint64 generation, const grpc::Status &status);
-    void deliver();
+    void deliver(const Outcome &outcome);
     void fail(const DbError &error);
     void reopenLater();
     void onSilence();
@@ -59,7 +73,7 @@ private:
     std::optional<QuerySpec> m_query;
     Path m_document;
     Callbacks m_callbacks;
-    WatchState m_state;
+    std::shared_ptr<SharedWatch> m_watch;
     QObject m_context; // lives on the listener's thread; responses are queued to it
     QTimer m_retryTimer;
     QTimer m_silenceTimer; // a stream the service never answers is given up and reopened
