@@ -6,11 +6,16 @@
 #include <QFile>
 #include <QLoggingCategory>
 
+#include <cerrno>
+#include <cstring>
 #include <variant>
+
+#include <unistd.h>
 
 namespace zelvanor::docdb::firestore {
 
 using sqlite::awaitDone;
+using sqlite::Connection;
 using sqlite::awaitValue;
 using sqlite::EngineWorker;
 using sqlite::submit;
@@ -65,12 +70,39 @@ void LocalCache::setAside(const QString &reason)
                                 .arg(m_file, reason, target);
 }
 
+namespace {
+
+// Waits until the write-ahead log is on the disk, as a commit with synchronous FULL does.
+void flushLog(const QString &log)
+{
+    QFile file(log);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly) || ::fsync(file.handle()) != 0)
+        throw DbError(ErrorCode::Unavailable,
+                      QStringLiteral("the local cache's log %1 could not be flushed: %2")
+                          .arg(log, QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+} // namespace
+
 QCoro::Task<qint64> LocalCache::enqueue(QList<Write> writes)
 {
-    return awaitValue(
-        submit<qint64>(*m_view->worker(), [records = m_records, writes](EngineWorker &w) {
-            const qint64 seq = records->enqueue(w.store(), writes);
+    // Shown at once, stored before its caller hears so: the listeners see the commit before
+    // the disk has it (the wait for the disk is most of a commit's time), and the log is
+    // flushed before the commit counts as queued.
+    return awaitValue(submit<qint64>(
+        *m_view->worker(), [records = m_records, writes, log = m_file + "-wal"](EngineWorker &w) {
+            Connection &connection = w.store().connection();
+            connection.execute("PRAGMA synchronous = NORMAL");
+            qint64 seq = 0;
+            try {
+                seq = records->enqueue(w.store(), writes);
+            } catch (...) {
+                connection.execute("PRAGMA synchronous = FULL");
+                throw;
+            }
+            connection.execute("PRAGMA synchronous = FULL");
             w.listeners().refresh(w.store());
+            flushLog(log);
             return seq;
         }));
 }
