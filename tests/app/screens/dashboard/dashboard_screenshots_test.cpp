@@ -22,7 +22,10 @@ TEST_F(DashboardScreenshotsTest, Screenshots)
     if (dir.isEmpty())
         GTEST_SKIP() << "ZELVANOR_SHOTS_DIR not set";
     QDir().mkpath(dir);
+    // The look and the direction the application gives itself at start-up: painted texts follow
+    // the application's direction.
     AppTheme::applyTo(*qApp, AppPalette::dark());
+    qApp->setLayoutDirection(Qt::RightToLeft);
 
     const StoreDataService store(QStringLiteral("s1"));
     const QString p1 = run(store.addProduct(QStringLiteral("راوتر TP-Link"),
