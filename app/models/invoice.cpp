@@ -2,6 +2,8 @@
 
 #include "app/models/record_fields.h"
 
+#include <QHashFunctions>
+
 #include <algorithm>
 
 namespace zelvanor {
@@ -57,6 +59,12 @@ docdb::Map InvoiceItem::toMap() const
         {QStringLiteral("cost"), cost},
         {QStringLiteral("qty"), qty},
     };
+}
+
+size_t qHash(const InvoiceItem &item, size_t seed)
+{
+    // The product, its price and quantity tell lines apart well enough; equality checks the rest.
+    return qHashMulti(seed, item.productId, item.price, item.qty);
 }
 
 double Invoice::debtAmount() const

@@ -27,7 +27,10 @@ struct InvoiceItem
 
     static InvoiceItem fromMap(const docdb::Map &map);
     docdb::Map toMap() const;
+
+    bool operator==(const InvoiceItem &) const = default;
 };
+size_t qHash(const InvoiceItem &item, size_t seed = 0);
 
 // A sale (stores/{storeId}/invoices); never changed after it is written, keeps no id.
 struct Invoice

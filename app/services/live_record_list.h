@@ -81,9 +81,22 @@ public:
         if (text)
             share(*text);
     }
+    // Equal lists of sale lines (the same products sold again) share one list, up to a bound.
+    void share(QList<InvoiceItem> &lines)
+    {
+        if (lines.isEmpty())
+            return;
+        const auto it = m_lines.constFind(lines);
+        if (it != m_lines.cend())
+            lines = *it;
+        else if (m_lines.size() < kMaxLineLists)
+            m_lines.insert(lines);
+    }
 
 private:
+    static constexpr qsizetype kMaxLineLists = 50000;
     QSet<QString> m_texts;
+    QSet<QList<InvoiceItem>> m_lines;
 };
 
 // Which texts of a record repeat across many records; none by default.
@@ -92,6 +105,7 @@ template<class Record> void shareRepeatedTexts(Record &, TextPool &) {}
 // The texts that repeat over years of sales and stock changes.
 template<> inline void shareRepeatedTexts(Invoice &invoice, TextPool &pool)
 {
+    pool.share(invoice.items);
     pool.share(invoice.customerName);
     pool.share(invoice.customerPhone);
     pool.share(invoice.soldByName);

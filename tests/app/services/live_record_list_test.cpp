@@ -27,7 +27,8 @@ struct Stored
 docdb::DocumentSnapshot snapshotOf(const QString &id, const Stored &stored)
 {
     Invoice invoice;
-    invoice.items = {InvoiceItem{QStringLiteral("p"), QStringLiteral("شاي"), stored.total, 1, 1}};
+    // Lines of their own: equal lines would share one list across invoices.
+    invoice.items = {InvoiceItem{id, QStringLiteral("شاي"), stored.total, 1, 1}};
     invoice.total = stored.total;
     docdb::Map data = invoice.toDoc();
     if (stored.createdAt)
@@ -236,4 +237,37 @@ TEST(LiveRecordListTest, TheFirstChangesAtEitherEndOfALongListMoveNoRecord)
         }
         EXPECT_EQ(totalsOf(current), expectedTotals(shop));
     }
+}
+
+TEST(LiveRecordListTest, InvoicesWithEqualLinesShareOneListOfLines)
+{
+    const auto withLines = [](const QString &id, const QList<InvoiceItem> &lines) {
+        Invoice invoice;
+        invoice.items = lines;
+        invoice.total = 1;
+        docdb::Map data = invoice.toDoc();
+        data.remove(QStringLiteral("createdAt"));
+        return docdb::DocumentSnapshot{kInvoices.child(id), true, data, docdb::Timestamp{1, 0}};
+    };
+    const InvoiceItem tea{QStringLiteral("p1"), QStringLiteral("شاي"), 250, 200, 1};
+    InvoiceItem twoTeas = tea;
+    twoTeas.qty = 2;
+    InvoiceItem dearerTea = tea;
+    dearerTea.price = 300;
+    docdb::QuerySnapshot snapshot;
+    snapshot.documents = {withLines("a", {tea}), withLines("b", {tea}), withLines("c", {twoTeas}),
+                          withLines("d", {dearerTea}), withLines("e", {tea, twoTeas}),
+                          withLines("f", {tea, twoTeas}), withLines("g", {})};
+    LiveRecordList<Invoice> list(&Invoice::fromDoc, docdb::Direction::Ascending);
+    const QList<Invoice> invoices = list.apply(snapshot);
+    ASSERT_EQ(invoices.size(), 7);
+    const auto lines = [&](qsizetype i) { return invoices[i].items.constData(); };
+    EXPECT_EQ(lines(0), lines(1));
+    EXPECT_NE(lines(0), lines(2));
+    EXPECT_NE(lines(0), lines(3));
+    EXPECT_EQ(lines(4), lines(5));
+    EXPECT_NE(lines(4), lines(0));
+    EXPECT_EQ(invoices[3].items, QList<InvoiceItem>{dearerTea});
+    EXPECT_EQ(invoices[4].items, (QList<InvoiceItem>{tea, twoTeas}));
+    EXPECT_TRUE(invoices[6].items.isEmpty());
 }
