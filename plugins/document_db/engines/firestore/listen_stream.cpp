@@ -53,13 +53,15 @@ private:
 // stream starts: a reader of an older stream finds a later generation and stops.
 struct ListenStream::SharedWatch
 {
-    SharedWatch(std::shared_ptr<FirestoreClient> owner, const std::optional<QuerySpec> &query)
-        : client(std::move(owner)), state(client->names(), query)
+    SharedWatch(const ResourceNames &resources, const std::optional<QuerySpec> &query)
+        : names(resources), state(names, query)
     {
     }
 
     std::mutex mutex;
-    std::shared_ptr<FirestoreClient> client; // its names, which the state reads
+    // A copy the state reads: the client may be gone before a reader thread ends (and must
+    // not end on one).
+    const ResourceNames names;
     WatchState state;
     quint64 generation = 0;
 };
@@ -137,7 +139,7 @@ ListenStream::ListenStream(std::shared_ptr<FirestoreClient> client, std::optiona
                            Path document, Callbacks callbacks)
     : m_client(std::move(client)), m_query(std::move(query)), m_document(std::move(document)),
       m_callbacks(std::move(callbacks)),
-      m_watch(std::make_shared<SharedWatch>(m_client, m_query))
+      m_watch(std::make_shared<SharedWatch>(m_client->names(), m_query))
 {
     m_retryTimer.setSingleShot(true);
     QObject::connect(&m_retryTimer, &QTimer::timeout, &m_context, [this]() { open(); });
