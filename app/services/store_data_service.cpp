@@ -139,10 +139,10 @@ docdb::WriteBatch saleBatch(const Shop &shop, const docdb::DocumentReference &in
 }
 
 // Only the balance and the count change, so the customer's name, phone and first date stay.
-void raiseBalance(docdb::WriteBatch &batch, const docdb::DocumentReference &customer, double debt)
+docdb::Map balanceRaise(double debt)
 {
-    batch.update(customer, {{QStringLiteral("debt"), Value::increment(debt)},
-                            {QStringLiteral("ordersCount"), Value::increment(qint64(1))}});
+    return {{QStringLiteral("debt"), Value::increment(debt)},
+            {QStringLiteral("ordersCount"), Value::increment(qint64(1))}};
 }
 
 QCoro::Task<void> checkoutSale(Shop shop, Invoice invoice)
@@ -166,27 +166,15 @@ QCoro::Task<void> checkoutSale(Shop shop, Invoice invoice)
     const docdb::QuerySnapshot found =
         co_await shop.customers().where(QStringLiteral("phone"), phone).limit(1).get();
     if (!found.isEmpty()) {
-        raiseBalance(batch, shop.customers().document(found.documents.first().id()), debt);
+        batch.update(shop.customers().document(found.documents.first().id()), balanceRaise(debt));
         co_await batch.commit();
         co_return;
     }
-    const docdb::DocumentReference customer = shop.customers().document(customerIdForPhone(phone));
-    batch.create(customer, Customer{{}, name, phone, debt, 1}.toDoc());
-    bool createdMeanwhile = false;
-    try {
-        co_await batch.commit();
-    } catch (const docdb::DbError &error) {
-        // The invoice's id is new, so only the customer can exist already.
-        if (error.code() != docdb::ErrorCode::AlreadyExists)
-            throw;
-        createdMeanwhile = true;
-    }
-    if (!createdMeanwhile)
-        co_return;
-    // Another first sale to this phone landed since the lookup: this one adds to its balance.
-    docdb::WriteBatch again = saleBatch(shop, invoiceRef, invoice);
-    raiseBalance(again, customer, debt);
-    co_await again.commit();
+    // Another first sale to this phone may land before this one (another till, or this one's
+    // queue sent later): then this one only adds to that customer's balance.
+    batch.createOrUpdate(shop.customers().document(customerIdForPhone(phone)),
+                         Customer{{}, name, phone, debt, 1}.toDoc(), balanceRaise(debt));
+    co_await batch.commit();
 }
 
 QCoro::Task<QString> addNewProduct(Shop shop, Product product)

@@ -165,6 +165,13 @@ WriteBatch &WriteBatch::create(const DocumentReference &document, Map data)
     return *this;
 }
 
+WriteBatch &WriteBatch::createOrUpdate(const DocumentReference &document, Map data, Map ifExists)
+{
+    m_writes.append(Write{Write::Type::CreateOrUpdate, document.path(), std::move(data), false,
+                          std::move(ifExists)});
+    return *this;
+}
+
 WriteBatch &WriteBatch::update(const DocumentReference &document, Map fields)
 {
     m_writes.append(Write{Write::Type::Update, document.path(), std::move(fields), false});

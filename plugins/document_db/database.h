@@ -93,6 +93,9 @@ public:
     WriteBatch &set(const DocumentReference &document, Map data, bool merge = false);
     // A document that must not exist yet: the batch fails with already-exists when it does.
     WriteBatch &create(const DocumentReference &document, Map data);
+    // Created from `data` when no document is stored; otherwise changed by `ifExists` alone, as
+    // update() would change it.
+    WriteBatch &createOrUpdate(const DocumentReference &document, Map data, Map ifExists);
     WriteBatch &update(const DocumentReference &document, Map fields);
     WriteBatch &remove(const DocumentReference &document);
     qsizetype size() const { return m_writes.size(); }

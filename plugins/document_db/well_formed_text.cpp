@@ -74,6 +74,7 @@ void requireWellFormedTexts(const QList<Write> &writes)
     for (const Write &write : writes) {
         requireWellFormed(write.document);
         requireWellFormed(write.data);
+        requireWellFormed(write.ifExists);
     }
 }
 

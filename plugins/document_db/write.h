@@ -16,11 +16,15 @@ struct Write
         // a new document, written as a set; fails the commit with already-exists when one is
         // stored. A resent commit that meets its own earlier write is told apart by it.
         Create,
+        // `data` written as a Create when no document is stored; when one is, `ifExists` changes
+        // it instead, as an Update would (so of two first writers one creates, the other adds).
+        CreateOrUpdate,
     };
     Type type = Type::Set;
     Path document;
     Map data;
     bool merge = false;
+    Map ifExists = {};
 };
 
 } // namespace zelvanor::docdb

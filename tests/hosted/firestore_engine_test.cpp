@@ -155,6 +155,39 @@ TEST_F(FirestoreEngineTest, UpdatingAMissingDocumentFailsAndWritesNothing)
     EXPECT_FALSE(get("things/x").exists);
 }
 
+// Without a cache the commit goes straight to the service, which has no create-or-update of its
+// own: a create refused for a stored document goes again as its update.
+TEST_F(FirestoreEngineTest, CreateOrUpdateWithoutACacheAddsToAStoredDocument)
+{
+    auto settings = testing::ownerSettings(m_env);
+    settings.cacheFolder.clear();
+    m_db = std::make_shared<firestore::FirestoreEngine>(settings);
+    const auto sale = [&](const QString &invoice, double debt) {
+        return m_db->commit(
+            {Write{Write::Type::Create, at("invoices/" + invoice), {{"debt", Value(debt)}}},
+             Write{Write::Type::CreateOrUpdate,
+                   at("customers/c1"),
+                   {{"name", Value("Mona")}, {"debt", Value(debt)}, {"ordersCount", Value(1)}},
+                   false,
+                   {{"debt", Value::increment(debt)},
+                    {"ordersCount", Value::increment(qint64(1))}}}});
+    };
+    QCoro::Task<void> first = sale("i1", 3.0);
+    QCoro::Task<void> second = sale("i2", 4.0);
+    testing::run(std::move(first));
+    testing::run(std::move(second));
+    testing::run(sale("i3", 0.5));
+    const Map expected{{"name", Value("Mona")}, {"debt", Value(7.5)}, {"ordersCount", Value(3)}};
+    EXPECT_EQ(get("customers/c1").data, expected);
+    try {
+        testing::run(sale("i1", 9.0));
+        ADD_FAILURE() << "an invoice stored already was created again";
+    } catch (const DbError &error) {
+        EXPECT_EQ(error.code(), ErrorCode::AlreadyExists);
+    }
+    EXPECT_EQ(get("customers/c1").data, expected);
+}
+
 TEST_F(FirestoreEngineTest, QueriesFilterOrderLimitAndCount)
 {
     set("stores/s/items/a", {{"kind", Value("x")}, {"rank", Value(1)}});

@@ -240,6 +240,48 @@ TEST(FirestoreOffline, AnswersFromTheCacheAreMarkedSoWhileTheServiceIsStopped)
     EXPECT_FALSE(shown.last().fromCache);
 }
 
+// A first credit sale queued offline meets, once sent, the customer that another till created
+// under the same phone meanwhile: it adds to him, and nothing of it is refused.
+TEST(FirestoreOffline, AQueuedFirstCreditSaleLandsOnTheCustomerCreatedMeanwhile)
+{
+    const auto env = testing::EmulatorEnv::fromEnvironment();
+    ZELVANOR_REQUIRE_EMULATORS(env);
+    OwnEmulator emulator;
+    ASSERT_TRUE(emulator.start());
+    auto server = engineOn(emulator.host(), QString());
+    testing::run(server->commit({setProduct("p0", 10)}));
+    QTemporaryDir offlineCache;
+    QTemporaryDir otherCache;
+    const QStringList offline{emulator.host(), offlineCache.path(), QStringLiteral("shop")};
+    const QStringList other{emulator.host(), otherCache.path(), QStringLiteral("shop")};
+
+    emulator.pause();
+    QProcess seller;
+    EXPECT_TRUE(runChild(offline + QStringList{"owe", "30"}, &seller, 60).startsWith("owed"));
+    seller.kill(); // its sale stays queued in its cache
+    seller.waitForFinished(10000);
+    emulator.resume();
+    QProcess till;
+    EXPECT_TRUE(runChild(other + QStringList{"owe", "20"}, &till, 60).startsWith("owed"));
+    ASSERT_TRUE(testing::processEventsUntil(
+        [&] { return serverDocuments(*server, "customers").size() == 1; }, 60));
+    till.kill();
+    till.waitForFinished(10000);
+
+    EXPECT_EQ(runChild(offline + QStringList{"sync", "2"}, nullptr, 90), "sync 2 0");
+    EXPECT_EQ(serverDocuments(*server, "invoices").size(), 2);
+    const QList<DocumentSnapshot> customers = serverDocuments(*server, "customers");
+    ASSERT_EQ(customers.size(), 1);
+    EXPECT_EQ(customers[0].data.value("debt"), Value(50.0));
+    EXPECT_EQ(customers[0].data.value("ordersCount"), Value(2));
+    EXPECT_EQ(customers[0].data.value("name"), Value("منى"));
+    EXPECT_EQ(testing::run(server->getDocument(kShop.child("products").child("p0")))
+                  .data.value("quantity"),
+              Value(8));
+    auto restarted = engineOn(emulator.host(), offlineCache.path());
+    EXPECT_TRUE(testing::run(restarted->refusedCommits()).isEmpty());
+}
+
 // Writes a small SQLite database of another program at `file`.
 void writeForeignDatabase(const QString &file)
 {

@@ -4,6 +4,8 @@
 //   offline_sales_child HOST CACHE_DIR STORE_ID sell N    N sales, then waits to be killed
 //   offline_sales_child HOST CACHE_DIR STORE_ID show      prints the invoices it shows first
 //   offline_sales_child HOST CACHE_DIR STORE_ID sync N    waits until N invoices have their time
+//   offline_sales_child HOST CACHE_DIR STORE_ID owe D     a first credit sale leaving D owing, to
+//                                                        one phone, then waits to be killed
 // Each prints one line of counts: "<step> <invoices> <invoices without createdAt>".
 #include "app/app_services.h"
 #include "app/services/store_data_service.h"
@@ -58,6 +60,17 @@ QCoro::Task<void> sell(StoreDataService service, int count)
                                   QStringLiteral("زبون %1").arg(k % 5),
                                   QStringLiteral("0790 %1").arg(k % 5), QStringLiteral("child"));
     }
+}
+
+// One line of p0 for 100, to the customer every copy of this program sells to on credit.
+QCoro::Task<void> owe(StoreDataService service, int debt)
+{
+    // Built outside the co_await: g++ 12 rejects initializer lists in a coroutine's awaits.
+    QList<InvoiceItem> items;
+    items.append(InvoiceItem{QStringLiteral("p0"), QStringLiteral("p0"), 100, 60, 1});
+    co_await service.checkout(std::move(items), 100, 100 - debt, PaymentMethod::cash,
+                              QStringLiteral("منى"), QStringLiteral("0791 555"),
+                              QStringLiteral("child"));
 }
 
 void report(const char *step, const QList<Invoice> &invoices)
@@ -136,6 +149,14 @@ int main(int argc, char **argv)
                 if (seen.size() >= n)
                     report("sold", seen);
             }(service, count, sold, latest);
+        });
+    }
+    if (step == "owe") {
+        QTimer::singleShot(0, &app, [&] {
+            [](StoreDataService s, int debt, QList<Invoice> &seen) -> QCoro::Task<void> {
+                co_await owe(s, debt);
+                report("owed", seen);
+            }(service, count, latest);
         });
     }
     const int result = app.exec();

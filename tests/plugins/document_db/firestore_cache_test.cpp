@@ -59,9 +59,16 @@ TEST_F(FirestoreCache, QueuedCommitsShowAtOnceAndSurviveReopening)
                    {"m", Value(Map{{"at", Value::serverTimestamp()}})}},
                   true},
             Write{Write::Type::Update, kProduct, {{"gone", Value::deleteField()}}},
-            Write{Write::Type::Create, Path::parse("stores/s/invoices/j"), {{"qty", Value(1)}}}};
+            Write{Write::Type::Create, Path::parse("stores/s/invoices/j"), {{"qty", Value(1)}}},
+            Write{Write::Type::CreateOrUpdate,
+                  Path::parse("stores/s/customers/c"),
+                  {{"debt", Value(5.0)}},
+                  false,
+                  {{"debt", Value::increment(5.0)}}}};
         wait(cache.enqueue(every));
         EXPECT_EQ(shown(cache, kProduct).value("quantity"), Value(7));
+        // Not in the cache: shown as created until the service says otherwise.
+        EXPECT_EQ(shown(cache, Path::parse("stores/s/customers/c")).value("debt"), Value(5.0));
         // The service's time is not known yet: no value, not a guess.
         EXPECT_TRUE(shown(cache, kInvoice).value("createdAt").isNull());
     }
@@ -91,6 +98,11 @@ TEST_F(FirestoreCache, QueuedCommitsShowAtOnceAndSurviveReopening)
     EXPECT_EQ(second->writes[1].type, Write::Type::Update);
     EXPECT_EQ(second->writes[1].data.value("gone").kind(), Value::Kind::Delete);
     EXPECT_EQ(second->writes[2].type, Write::Type::Create);
+    ASSERT_EQ(second->writes[3].type, Write::Type::CreateOrUpdate);
+    EXPECT_EQ(second->writes[3].data, Map({{"debt", Value(5.0)}}));
+    const Value raise = second->writes[3].ifExists.value("debt");
+    ASSERT_TRUE(raise.kind() == Value::Kind::Increment && !raise.isIntegerIncrement());
+    EXPECT_EQ(raise.doubleValue(), 5.0);
 }
 
 // A restock whose answer was lost is found landed by reading: what it kept before going out

@@ -3,6 +3,7 @@
 #include "plugins/document_db/engines/firestore/answer_wait.h"
 #include "plugins/document_db/engines/firestore/cached_listen.h"
 #include "plugins/document_db/engines/firestore/commit_outcome.h"
+#include "plugins/document_db/engines/firestore/create_or_update.h"
 #include "plugins/document_db/engines/firestore/firestore_client.h"
 #include "plugins/document_db/engines/firestore/guarded_commit.h"
 #include "plugins/document_db/engines/firestore/listen_stream.h"
@@ -386,6 +387,27 @@ QCoro::Task<qint64> FirestoreEngine::runCount(QuerySpec query)
     co_return result.count;
 }
 
+namespace {
+
+QCoro::Task<grpc::Status> commitOnce(std::shared_ptr<FirestoreClient> client,
+                                     v1::CommitRequest request)
+{
+    if (resendKind(request) == Resend::Unsafe) {
+        auto guarded = commitGuarded(client, std::move(request));
+        co_return co_await std::move(guarded);
+    }
+    auto task = client->commit(request);
+    grpc::Status status = co_await std::move(task);
+    // A lost answer is not a refusal: the commit may have landed.
+    if (isUnknownOutcome(status)) {
+        auto settle = settleUnknownOutcome(client, std::move(request), std::move(status));
+        status = co_await std::move(settle);
+    }
+    co_return status;
+}
+
+} // namespace
+
 QCoro::Task<void> FirestoreEngine::commit(QList<Write> writes)
 {
     const CommitInFlight inFlight(m_commits);
@@ -405,20 +427,9 @@ QCoro::Task<void> FirestoreEngine::commit(QList<Write> writes)
         co_await queue->settle(seq);
         co_return;
     }
-    auto client = m_client;
-    grpc::Status status;
-    if (resendKind(request) == Resend::Unsafe) {
-        auto guarded = commitGuarded(client, std::move(request));
-        status = co_await std::move(guarded);
-    } else {
-        auto task = client->commit(request);
-        status = co_await std::move(task);
-        // A lost answer is not a refusal: the commit may have landed.
-        if (isUnknownOutcome(status)) {
-            auto settle = settleUnknownOutcome(client, std::move(request), std::move(status));
-            status = co_await std::move(settle);
-        }
-    }
+    auto sending =
+        commitInPlaceOfStored(m_client, std::move(writes), std::move(request), &commitOnce);
+    const grpc::Status status = co_await std::move(sending);
     if (!status.ok())
         throw errorFromStatus(status);
 }

@@ -97,10 +97,13 @@ QByteArray encodeQueuedWrites(const QList<Write> &writes)
 {
     Array list;
     for (const Write &write : writes) {
-        list.append(Value(Map{{QStringLiteral("type"), Value(int(write.type))},
-                              {QStringLiteral("path"), Value(write.document.toString())},
-                              {QStringLiteral("merge"), Value(write.merge)},
-                              {QStringLiteral("data"), Value(storable(write.data))}}));
+        Map entry{{QStringLiteral("type"), Value(int(write.type))},
+                  {QStringLiteral("path"), Value(write.document.toString())},
+                  {QStringLiteral("merge"), Value(write.merge)},
+                  {QStringLiteral("data"), Value(storable(write.data))}};
+        if (write.type == Write::Type::CreateOrUpdate)
+            entry.insert(QStringLiteral("ifExists"), Value(storable(write.ifExists)));
+        list.append(Value(std::move(entry)));
     }
     return sqlite::encodeDocument(Map{{QStringLiteral("writes"), Value(list)}});
 }
@@ -120,7 +123,8 @@ QList<Write> decodeQueuedWrites(QByteArrayView bytes)
         const Value path = map.value(QStringLiteral("path"));
         const Value data = map.value(QStringLiteral("data"));
         if (!type.isInteger() || type.integerValue() < 0 ||
-            type.integerValue() > int(Write::Type::Create) || !path.isString() || !data.isMap())
+            type.integerValue() > int(Write::Type::CreateOrUpdate) || !path.isString() ||
+            !data.isMap())
             damaged();
         Write write;
         write.type = Write::Type(type.integerValue());
@@ -128,6 +132,12 @@ QList<Write> decodeQueuedWrites(QByteArrayView bytes)
         write.merge = map.value(QStringLiteral("merge")).isBoolean() &&
                       map.value(QStringLiteral("merge")).booleanValue();
         write.data = restored(data.mapValue());
+        if (write.type == Write::Type::CreateOrUpdate) {
+            const Value ifExists = map.value(QStringLiteral("ifExists"));
+            if (!ifExists.isMap())
+                damaged();
+            write.ifExists = restored(ifExists.mapValue());
+        }
         writes.append(std::move(write));
     }
     return writes;

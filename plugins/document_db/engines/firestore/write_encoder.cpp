@@ -96,13 +96,15 @@ v1::Write encodeWrite(const ResourceNames &names, const Write &write)
     document->set_name(name);
     encodeMap(write.data, {}, *document->mutable_fields(), encoded);
 
-    const bool replaces =
-        write.type == Write::Type::Create || (write.type == Write::Type::Set && !write.merge);
+    // A create-or-update goes out as its create (see create_or_update.h).
+    const bool creates =
+        write.type == Write::Type::Create || write.type == Write::Type::CreateOrUpdate;
+    const bool replaces = creates || (write.type == Write::Type::Set && !write.merge);
     if (replaces) {
         if (!encoded.deletes.isEmpty())
             throw DbError(ErrorCode::InvalidArgument,
                           QStringLiteral("deleting a field needs a merge or an update"));
-        if (write.type == Write::Type::Create)
+        if (creates)
             out.mutable_current_document()->set_exists(false);
     } else if (write.type == Write::Type::Set) {
         auto *mask = out.mutable_update_mask();

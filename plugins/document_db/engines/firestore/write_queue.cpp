@@ -2,6 +2,7 @@
 
 #include "plugins/document_db/engines/firestore/answer_wait.h"
 #include "plugins/document_db/engines/firestore/commit_outcome.h"
+#include "plugins/document_db/engines/firestore/create_or_update.h"
 #include "plugins/document_db/engines/firestore/queued_send.h"
 #include "plugins/document_db/engines/firestore/value_codec.h"
 #include "plugins/document_db/engines/firestore/write_encoder.h"
@@ -197,12 +198,13 @@ QCoro::Task<std::optional<RemoteDocuments>> WriteQueue::readBack(QList<Write> wr
 }
 
 // Settled with no commit time, the commit's documents are read back so that what the cache
-// shows is the service's, not the estimate applied once more.
+// shows is the service's, not the estimate applied once more; so is a create-or-update, whose
+// estimate cannot tell which of the two the service did.
 QCoro::Task<void> WriteQueue::acknowledge(QueuedCommit commit, std::optional<Timestamp> commitTime)
 {
     std::shared_ptr<LocalCache> cache = m_cache;
     std::optional<RemoteDocuments> stored;
-    if (!commitTime) {
+    if (!commitTime || hasCreateOrUpdate(commit.writes)) {
         auto reading = readBack(commit.writes);
         stored = co_await std::move(reading);
     }
@@ -247,8 +249,8 @@ QCoro::Task<bool> WriteQueue::sendFirst()
     SendGuardKeeper keep = [cache, seq](QByteArray guard) {
         return cache->keepSendGuard(seq, std::move(guard));
     };
-    auto sending =
-        sendQueued(m_client, std::move(request), maybeSent, next->sendGuard, std::move(keep));
+    auto sending = sendQueuedInPlaceOfStored(m_client, next->writes, std::move(request),
+                                             maybeSent, next->sendGuard, std::move(keep));
     const QueuedSendOutcome outcome = co_await std::move(sending);
     if (outcome.kind == QueuedSendOutcome::Kind::Retry) {
         if (outcome.mayHaveLanded)

@@ -199,6 +199,27 @@ void mergeInto(Map &target, const Map &data, const std::optional<Timestamp> &com
     }
 }
 
+void validateFields(const Map &fields, Context context)
+{
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+        if (it.key().isEmpty())
+            invalid(QStringLiteral("a field name must not be empty"));
+        validateValue(it.value(), context, true, false);
+    }
+}
+
+// The named fields changed as an update changes them.
+Map updated(Map current, const Map &fields, const std::optional<Timestamp> &commitTime)
+{
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+        if (it.value().kind() == Value::Kind::Delete)
+            current.remove(it.key());
+        else
+            current.insert(it.key(), resolve(it.value(), fieldOf(current, it.key()), commitTime));
+    }
+    return current;
+}
+
 } // namespace
 
 void validateWrites(const QList<Write> &writes)
@@ -211,17 +232,16 @@ void validateWrites(const QList<Write> &writes)
                                     : (write.merge ? Context::Merge : Context::Replace);
         if (write.type == Write::Type::Delete)
             continue;
-        for (auto it = write.data.cbegin(); it != write.data.cend(); ++it) {
-            if (it.key().isEmpty())
-                invalid(QStringLiteral("a field name must not be empty"));
-            validateValue(it.value(), context, true, false);
-        }
+        validateFields(write.data, context);
+        if (write.type == Write::Type::CreateOrUpdate)
+            validateFields(write.ifExists, Context::Update);
     }
 }
 
 bool writeReadsCurrent(const Write &write)
 {
     return write.type == Write::Type::Update || write.type == Write::Type::Create ||
+           write.type == Write::Type::CreateOrUpdate ||
            (write.type == Write::Type::Set && write.merge);
 }
 
@@ -248,19 +268,15 @@ std::optional<Map> applyWrite(const Write &write, const std::optional<Map> &curr
             throw DbError(ErrorCode::AlreadyExists,
                           QStringLiteral("document already exists: ") + write.document.toString());
         return resolveMap(write.data, commitTime);
-    case Write::Type::Update: {
+    case Write::Type::CreateOrUpdate:
+        if (current)
+            return updated(*current, write.ifExists, commitTime);
+        return resolveMap(write.data, commitTime);
+    case Write::Type::Update:
         if (!current)
             throw DbError(ErrorCode::NotFound,
                           QStringLiteral("no document to update: ") + write.document.toString());
-        Map result = *current;
-        for (auto it = write.data.cbegin(); it != write.data.cend(); ++it) {
-            if (it.value().kind() == Value::Kind::Delete)
-                result.remove(it.key());
-            else
-                result.insert(it.key(), resolve(it.value(), fieldOf(result, it.key()), commitTime));
-        }
-        return result;
-    }
+        return updated(*current, write.data, commitTime);
     }
     return std::nullopt;
 }

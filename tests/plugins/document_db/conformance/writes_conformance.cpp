@@ -274,6 +274,64 @@ TEST_P(DatabaseConformance, CreateWritesOnlyADocumentNotYetStored)
     EXPECT_TRUE(sameValue(qint64(8), run(product.get()).data.value("quantity")));
 }
 
+// The first of two writers creates the document, the others change only the named fields, however
+// their commits meet.
+TEST_P(DatabaseConformance, CreateOrUpdateCreatesOnceThenChangesOnlyTheNamedFields)
+{
+    const DocumentReference customer = document("shops/s1/customers/c1");
+    const auto sale = [&](const QString &invoice, double debt) {
+        WriteBatch batch = db().batch();
+        batch.create(document("shops/s1/invoices/" + invoice), {{"debt", debt}})
+            .createOrUpdate(customer,
+                            {{"name", "Mona"},
+                             {"debt", debt},
+                             {"ordersCount", qint64(1)},
+                             {"createdAt", Value::serverTimestamp()}},
+                            {{"debt", Value::increment(debt)},
+                             {"ordersCount", Value::increment(qint64(1))}});
+        return batch.commit();
+    };
+    run(sale("i1", 5.0));
+    const DocumentSnapshot created = run(customer.get());
+    EXPECT_TRUE(sameValue("Mona", created.data.value("name")));
+    EXPECT_TRUE(sameValue(5.0, created.data.value("debt")));
+    EXPECT_TRUE(sameValue(qint64(1), created.data.value("ordersCount")));
+    ASSERT_EQ(created.data.value("createdAt").kind(), Value::Kind::Timestamp);
+
+    run(customer.update({{"name", "Mona A."}}));
+    run(sale("i2", 2.5));
+    // Two at once, both started before either has landed.
+    QCoro::Task<void> third = sale("i3", 1.0);
+    QCoro::Task<void> fourth = sale("i4", 0.5);
+    run(std::move(third));
+    run(std::move(fourth));
+    EXPECT_TRUE(sameMap({{"name", "Mona A."},
+                         {"debt", 9.0},
+                         {"ordersCount", qint64(4)},
+                         {"createdAt", created.data.value("createdAt")}},
+                        run(customer.get()).data));
+
+    // Refused whole when another of its writes is: the invoice stored already stands.
+    EXPECT_EQ(errorOf([&] { run(sale("i1", 7.0)); }), ErrorCode::AlreadyExists);
+    EXPECT_TRUE(sameValue(9.0, run(customer.get()).data.value("debt")));
+    // Two at once on a document nobody has: one creates it, the other adds to it.
+    const DocumentReference fresh = document("shops/s1/customers/c2");
+    const auto first = [&](const QString &invoice, double debt) {
+        WriteBatch batch = db().batch();
+        batch.create(document("shops/s1/invoices/" + invoice), {{"debt", debt}})
+            .createOrUpdate(fresh, {{"debt", debt}, {"ordersCount", qint64(1)}},
+                            {{"debt", Value::increment(debt)},
+                             {"ordersCount", Value::increment(qint64(1))}});
+        return batch.commit();
+    };
+    QCoro::Task<void> one = first("j1", 3.0);
+    QCoro::Task<void> two = first("j2", 4.0);
+    run(std::move(one));
+    run(std::move(two));
+    EXPECT_TRUE(sameMap({{"debt", 7.0}, {"ordersCount", qint64(2)}}, run(fresh.get()).data));
+    EXPECT_EQ(run(collection("shops/s1/invoices").count()), 6);
+}
+
 // UTF-8 cannot hold a lone surrogate: a text holding one would come back changed, so a write
 // or a look-up with one is refused whole, the same on every engine.
 TEST_P(DatabaseConformance, TextsWithALoneSurrogateAreRefusedAndNothingIsWritten)
