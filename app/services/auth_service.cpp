@@ -12,6 +12,7 @@
 #include <QCoroFuture>
 #include <QCoroTimer>
 #include <QDateTime>
+#include <QSet>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <chrono>
@@ -317,22 +318,31 @@ QCoro::Task<QString> createEmployeeAccount(Clients c, AppUser employee, QString 
     co_return id;
 }
 
+// Each page is read from the service itself: a local cache holds none of what it has not seen,
+// so an empty page from it would end the deletion with the shop's data still there. A commit
+// may count as done while still on its way; the service then lists its documents again, and
+// they are deleted again (which changes nothing) until it has none.
 QCoro::Task<void> deleteCollection(docdb::CollectionReference collection, QString name,
                                    AuthService::DeletionProgress onProgress)
 {
     const docdb::Database db = collection.database();
-    qsizetype deleted = 0;
+    QSet<QString> deleted;
+    qsizetype reported = -1;
     for (;;) {
-        if (onProgress)
-            onProgress(name, deleted);
-        const docdb::QuerySnapshot page = co_await collection.limit(kDeletePageSize).get();
+        if (onProgress && deleted.size() != reported) {
+            reported = deleted.size();
+            onProgress(name, reported);
+        }
+        const docdb::QuerySnapshot page =
+            co_await collection.limit(kDeletePageSize).get(docdb::Source::Server);
         if (page.isEmpty())
             co_return;
         docdb::WriteBatch batch = db.batch();
-        for (const docdb::DocumentSnapshot &document : page.documents)
+        for (const docdb::DocumentSnapshot &document : page.documents) {
             batch.remove(docdb::DocumentReference(db, document.path));
+            deleted.insert(document.path.toString());
+        }
         co_await batch.commit();
-        deleted += page.size();
     }
 }
 

@@ -23,9 +23,12 @@ QCoro::Task<void> commitChecked(std::shared_ptr<DatabaseEngine> engine, QList<Wr
     co_await engine->commit(std::move(writes));
 }
 
-QCoro::Task<QuerySnapshot> queryChecked(std::shared_ptr<DatabaseEngine> engine, QuerySpec query)
+QCoro::Task<QuerySnapshot> queryChecked(std::shared_ptr<DatabaseEngine> engine, QuerySpec query,
+                                        Source source)
 {
     requireWellFormedTexts(query);
+    if (source == Source::Server)
+        co_return co_await engine->runQueryOnServer(std::move(query));
     co_return co_await engine->runQuery(std::move(query));
 }
 
@@ -73,9 +76,9 @@ Query Query::limit(qint64 count) const
     return query;
 }
 
-QCoro::Task<QuerySnapshot> Query::get() const
+QCoro::Task<QuerySnapshot> Query::get(Source source) const
 {
-    return queryChecked(m_db.enginePointer(), m_spec);
+    return queryChecked(m_db.enginePointer(), m_spec, source);
 }
 
 QCoro::Task<qint64> Query::count() const

@@ -29,6 +29,12 @@ private:
     std::shared_ptr<DatabaseEngine> m_engine;
 };
 
+// Where a read is answered from.
+enum class Source {
+    Default, // the service, or the local cache when the service cannot be reached
+    Server,  // the service alone: unavailable when it cannot be reached
+};
+
 class Query
 {
 public:
@@ -38,7 +44,7 @@ public:
     Query orderBy(const QString &field, Direction direction = Direction::Ascending) const;
     Query limit(qint64 count) const;
 
-    QCoro::Task<QuerySnapshot> get() const;
+    QCoro::Task<QuerySnapshot> get(Source source = Source::Default) const;
     QCoro::Task<qint64> count() const; // counted by the server
     Subscription watch(QueryListener onNext, ErrorListener onError = {}) const;
 

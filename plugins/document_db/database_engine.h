@@ -28,6 +28,9 @@ public:
 
     virtual QCoro::Task<DocumentSnapshot> getDocument(Path document) = 0;
     virtual QCoro::Task<QuerySnapshot> runQuery(QuerySpec query) = 0;
+    // The service's own answer, never a local cache's (without this client's writes still on
+    // their way to it); fails with unavailable when the service cannot be reached.
+    virtual QCoro::Task<QuerySnapshot> runQueryOnServer(QuerySpec query) = 0;
     virtual QCoro::Task<qint64> runCount(QuerySpec query) = 0;
     // All writes land together or none does.
     virtual QCoro::Task<void> commit(QList<Write> writes) = 0;

@@ -240,6 +240,29 @@ TEST(FirestoreOffline, AnswersFromTheCacheAreMarkedSoWhileTheServiceIsStopped)
     EXPECT_FALSE(shown.last().fromCache);
 }
 
+// What only the service may answer (is anything left to delete?) is never answered by the cache.
+TEST(FirestoreOffline, AReadFromTheServiceAloneFailsWhenItIsGone)
+{
+    const auto env = testing::EmulatorEnv::fromEnvironment();
+    ZELVANOR_REQUIRE_EMULATORS(env);
+    OwnEmulator emulator;
+    ASSERT_TRUE(emulator.start());
+    testing::run(engineOn(emulator.host(), QString())->commit({setProduct("p0", 1)}));
+    QTemporaryDir cache;
+    auto engine = engineOn(emulator.host(), cache.path());
+    const QuerySpec products{kShop.child("products"), {}, {}, {}};
+    EXPECT_EQ(testing::run(engine->runQuery(products)).size(), 1);
+    EXPECT_EQ(testing::run(engine->runQueryOnServer(products)).size(), 1);
+    emulator.stop();
+    EXPECT_EQ(testing::run(engine->runQuery(products)).size(), 1); // from the cache
+    try {
+        testing::run(engine->runQueryOnServer(products));
+        ADD_FAILURE() << "a read from the service alone was answered with it gone";
+    } catch (const DbError &error) {
+        EXPECT_EQ(error.code(), ErrorCode::Unavailable) << error.what();
+    }
+}
+
 // A first credit sale queued offline meets, once sent, the customer that another till created
 // under the same phone meanwhile: it adds to him, and nothing of it is refused.
 TEST(FirestoreOffline, AQueuedFirstCreditSaleLandsOnTheCustomerCreatedMeanwhile)

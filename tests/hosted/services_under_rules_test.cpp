@@ -1,7 +1,10 @@
 // The application's own services on the hosted engines, under the deployed access rules: each
 // role signs in by its user name and does its work the way its screens do it, and every write
-// is found written afterwards.
+// is found written afterwards. The application's engine keeps its local cache, as it does when
+// it runs; what is stored is read by a client with none. The shop's deletion is also tried on
+// an emulator of its own, while that service is frozen or gone.
 #include "tests/hosted/emulator_env.h"
+#include "tests/hosted/own_emulator.h"
 
 #include "app/app_services.h"
 #include "app/models/auth_failure.h"
@@ -15,8 +18,10 @@
 #include "host/common/builtin_plugins.h"
 #include "plugins/backend_core/backend.h"
 #include "plugins/document_db/database.h"
+#include "plugins/document_db/database_factory.h"
 #include "plugins/document_db/engines/firestore/firestore_engine.h"
 #include "plugins/document_db/error.h"
+#include "plugins/identity/auth_factory.h"
 #include "plugins/identity/engines/firebase/firebase_auth.h"
 #include "tests/plugins/identity/conformance/auth_conformance.h"
 
@@ -295,6 +300,159 @@ TEST_F(ServicesUnderRulesTest, AnEmployeeSellsOnCreditTakesAPaymentAndRestocks)
     run(refused(data.deleteProduct(tea, QStringLiteral("شاي")), &wasRefused));
     EXPECT_TRUE(wasRefused);
     EXPECT_TRUE(stored(shopPath + "/products/" + tea).exists);
+}
+
+// What deleting a shop empties; its expenses, stock log and messages stay.
+const char *const kEmptiedWithTheShop[] = {"products", "customers", "invoices",
+                                           "payments", "backups",   "employees"};
+
+// Something in every collection the deletion empties, and more sales than one page holds.
+void fillShop(const Database &db, const QString &shopPath)
+{
+    docdb::WriteBatch batch = db.batch();
+    for (int i = 0; i < 401; ++i) {
+        Invoice sale;
+        sale.total = 1000;
+        sale.paidAmount = 1000;
+        batch.set(db.collection(shopPath + "/invoices").document(), sale.toDoc());
+    }
+    for (const char *name : kEmptiedWithTheShop)
+        batch.set(db.collection(shopPath + "/" + name).document(), {{"name", Value("x")}});
+    run(batch.commit());
+}
+
+TEST_F(ServicesUnderRulesTest, TheAdministratorDeletesAShopInPagesAndLocksItsEmployeeOut)
+{
+    const Shop shop = createShop();
+    const QString employeeName = addEmployee(shop);
+    signInAs(employeeName, m_password);
+    run(ChatService(shop.id).sendMessage(false, QStringLiteral("عامل"), QStringLiteral("مرحبا")));
+    const QString shopPath = "stores/" + shop.id;
+    fillShop(m_owner, shopPath);
+
+    signInAs(m_adminPhone, m_password);
+    run(ChatService(shop.id).markReadByAdmin());
+    EXPECT_EQ(storedIn(shopPath + "/messages").value(0).data.value("readByAdmin"), Value(true));
+    QList<qsizetype> invoicePages;
+    run(AuthService().deleteStoreCompletely(shop.id,
+                                            [&](const QString &collection, qsizetype deleted) {
+                                                if (collection == QLatin1String("invoices"))
+                                                    invoicePages.append(deleted);
+                                            }));
+    EXPECT_EQ(invoicePages, (QList<qsizetype>{0, 400, 402})); // two pages, then nothing left
+    for (const char *name : kEmptiedWithTheShop)
+        EXPECT_TRUE(storedIn(shopPath + "/" + name).isEmpty()) << name;
+    EXPECT_EQ(storedIn(shopPath + "/messages").size(), 1);
+    EXPECT_FALSE(stored(shopPath).exists);
+    EXPECT_FALSE(stored("users/" + shop.id).exists);
+    EXPECT_FALSE(stored("adminSecrets/" + shop.id).exists);
+    EXPECT_EQ(stored("usernameIndex/" + shop.managerName).data.value("phones"),
+              Value(docdb::Array{}));
+
+    // His profile stays, his shop does not: sign-in tells him so.
+    AuthService auth;
+    run(auth.logout());
+    try {
+        run(auth.loginWithUsername(employeeName, m_password));
+        ADD_FAILURE() << "the employee of a deleted shop signed in";
+    } catch (const AuthFailure &failure) {
+        EXPECT_EQ(failure.message(), QStringLiteral("بيانات المحل غير موجودة"));
+    }
+}
+
+// The application on a service of the test's own, with its local cache, as the emulator's owner.
+class ShopDeletionOnOwnServiceTest : public ::testing::Test
+{
+protected:
+    class Databases : public docdb::DatabaseFactory
+    {
+    public:
+        explicit Databases(docdb::firestore::FirestoreSettings settings)
+            : m_settings(std::move(settings))
+        {
+        }
+        std::shared_ptr<docdb::DatabaseEngine> create(const backend::AppConfig &) override
+        {
+            return std::make_shared<docdb::firestore::FirestoreEngine>(m_settings);
+        }
+
+    private:
+        docdb::firestore::FirestoreSettings m_settings;
+    };
+    class NoIdentities : public identity::AuthFactory
+    {
+    public:
+        std::shared_ptr<identity::Auth> create(const backend::AppConfig &) override { return {}; }
+    };
+
+    void SetUp() override
+    {
+        ZELVANOR_REQUIRE_EMULATORS(m_env);
+        ASSERT_TRUE(m_emulator.start());
+        auto settings = testing::ownerSettings(m_env); // with a fresh cache folder
+        settings.host = m_emulator.host();
+        auto backend = std::make_shared<backend::Backend>(std::make_shared<Databases>(settings),
+                                                          std::make_shared<NoIdentities>());
+        backend->initializeDefaultApp({});
+        AppServices::install(backend, nullptr);
+        settings.cacheFolder.clear();
+        m_service = Database(std::make_shared<docdb::firestore::FirestoreEngine>(settings));
+        run(m_service.document(m_shopPath).set({{"storeName", Value("دكان")}}));
+        run(m_service.document("users/shop1").set({{"role", Value("manager")}}));
+        fillShop(m_service, m_shopPath);
+        // The console has the shop's document from its list, and nothing of its sales.
+        const Database app = AppServices::backend().defaultApp()->database();
+        ASSERT_TRUE(run(app.document(m_shopPath).get()).exists);
+    }
+
+    void TearDown() override { AppServices::reset(); }
+
+    // The deletion's outcome: empty when it ended well, else its error.
+    QString deleteShop(std::function<void(qsizetype invoicesDeleted)> onInvoices)
+    {
+        try {
+            run(AuthService().deleteStoreCompletely(
+                QStringLiteral("shop1"), [&](const QString &collection, qsizetype deleted) {
+                    if (collection == QLatin1String("invoices"))
+                        onInvoices(deleted);
+                }));
+        } catch (const docdb::DbError &error) {
+            return error.message().isEmpty() ? QStringLiteral("an error") : error.message();
+        }
+        return QString();
+    }
+
+    testing::EmulatorEnv m_env = testing::EmulatorEnv::fromEnvironment();
+    testing::OwnEmulator m_emulator;
+    Database m_service; // no cache: the service's own word
+    const QString m_shopPath = QStringLiteral("stores/shop1");
+};
+
+TEST_F(ShopDeletionOnOwnServiceTest, AServiceFrozenMidwayEndsItWithAnErrorAndTheNextTryEmptiesIt)
+{
+    // After the first page the service stops answering anything (it accepts connections still).
+    const QString outcome = deleteShop([&](qsizetype deleted) {
+        if (deleted == 400)
+            m_emulator.pause();
+    });
+    EXPECT_FALSE(outcome.isEmpty()) << "the deletion reported success with the service frozen";
+    m_emulator.resume();
+    EXPECT_EQ(deleteShop([](qsizetype) {}), QString());
+    // Whatever the application still had on its way has landed once the shop's document is gone.
+    ASSERT_TRUE(testing::processEventsUntil(
+        [&] { return !run(m_service.document(m_shopPath).get()).exists; }, 60));
+    for (const char *name : kEmptiedWithTheShop)
+        EXPECT_TRUE(run(m_service.collection(m_shopPath + "/" + name).get()).isEmpty()) << name;
+    EXPECT_FALSE(run(m_service.document("users/shop1").get()).exists);
+}
+
+TEST_F(ShopDeletionOnOwnServiceTest, AServiceGoneMidwayEndsTheDeletionWithAnError)
+{
+    const QString outcome = deleteShop([&](qsizetype deleted) {
+        if (deleted == 400)
+            m_emulator.stop();
+    });
+    EXPECT_FALSE(outcome.isEmpty()) << "the deletion reported success with the service gone";
 }
 
 } // namespace

@@ -112,13 +112,15 @@ private:
     std::shared_ptr<identity::Auth> m_inner;
 };
 
-// The real database engine of one app, recording its queries and the size of each commit.
+// The real database engine of one app, recording its queries (those for the service alone
+// too) and the size of each commit.
 class RecordingDatabase : public ForwardingEngine
 {
 public:
     using ForwardingEngine::ForwardingEngine;
 
     QCoro::Task<docdb::QuerySnapshot> runQuery(docdb::QuerySpec query) override;
+    QCoro::Task<docdb::QuerySnapshot> runQueryOnServer(docdb::QuerySpec query) override;
     QCoro::Task<void> commit(QList<docdb::Write> writes) override
     {
         commits.append(writes);
@@ -132,6 +134,8 @@ public:
     };
     QList<QueryRun> queries;
     QList<QList<docdb::Write>> commits;
+    // Reads from the service of collections under this path fail as when it cannot be reached.
+    QString unreachableUnder;
 };
 
 // The real plug-ins on a temporary folder, as the host registers them, installed as the
@@ -220,6 +224,20 @@ inline QCoro::Task<docdb::QuerySnapshot> RecordingDatabase::runQuery(docdb::Quer
     const qsizetype index = queries.size();
     queries.append({query, -1});
     docdb::QuerySnapshot result = co_await inner()->runQuery(std::move(query));
+    queries[index].resultSize = result.size();
+    co_return result;
+}
+
+inline QCoro::Task<docdb::QuerySnapshot>
+RecordingDatabase::runQueryOnServer(docdb::QuerySpec query)
+{
+    const qsizetype index = queries.size();
+    queries.append({query, -1});
+    if (!unreachableUnder.isEmpty() &&
+        query.collection.toString().startsWith(unreachableUnder + QLatin1Char('/')))
+        throw docdb::DbError(docdb::ErrorCode::Unavailable,
+                             QStringLiteral("the service cannot be reached"));
+    docdb::QuerySnapshot result = co_await inner()->runQueryOnServer(std::move(query));
     queries[index].resultSize = result.size();
     co_return result;
 }

@@ -24,6 +24,10 @@ public:
     {
         return m_inner->runQuery(std::move(query));
     }
+    QCoro::Task<docdb::QuerySnapshot> runQueryOnServer(docdb::QuerySpec query) override
+    {
+        return m_inner->runQueryOnServer(std::move(query));
+    }
     QCoro::Task<qint64> runCount(docdb::QuerySpec query) override
     {
         return m_inner->runCount(std::move(query));

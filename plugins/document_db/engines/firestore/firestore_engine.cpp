@@ -355,6 +355,31 @@ QCoro::Task<QuerySnapshot> FirestoreEngine::runQuery(QuerySpec query)
     co_return answer;
 }
 
+QCoro::Task<QuerySnapshot> FirestoreEngine::runQueryOnServer(QuerySpec query)
+{
+    checkCollectionPath(query.collection);
+    const auto user = co_await cacheForCall();
+    if (!user) {
+        auto direct = serverQuery(m_client, std::move(query));
+        co_return co_await std::move(direct);
+    }
+    auto queue = user->queue;
+    try {
+        auto fetched =
+            answeredWhileReachable(serverQuery(m_client, std::move(query)), m_client->probe());
+        std::optional<QuerySnapshot> remote = co_await std::move(fetched);
+        if (!remote)
+            throw outOfReach();
+        // An answer proves the service back: a queue waiting to retry goes now.
+        queue->serviceReachable();
+        co_return std::move(*remote);
+    } catch (const DbError &error) {
+        if (unreachable(error))
+            queue->serviceUnreachable();
+        throw;
+    }
+}
+
 QCoro::Task<qint64> FirestoreEngine::runCount(QuerySpec query)
 {
     checkCollectionPath(query.collection);

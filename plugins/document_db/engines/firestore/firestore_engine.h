@@ -29,6 +29,7 @@ public:
 
     QCoro::Task<DocumentSnapshot> getDocument(Path document) override;
     QCoro::Task<QuerySnapshot> runQuery(QuerySpec query) override;
+    QCoro::Task<QuerySnapshot> runQueryOnServer(QuerySpec query) override;
     QCoro::Task<qint64> runCount(QuerySpec query) override;
     QCoro::Task<void> commit(QList<Write> writes) override;
 

@@ -83,6 +83,11 @@ QCoro::Task<QuerySnapshot> SqliteEngine::runQuery(QuerySpec query)
     }));
 }
 
+QCoro::Task<QuerySnapshot> SqliteEngine::runQueryOnServer(QuerySpec query)
+{
+    return runQuery(std::move(query));
+}
+
 QCoro::Task<qint64> SqliteEngine::runCount(QuerySpec query)
 {
     return awaitValue(submit<qint64>(

@@ -28,6 +28,8 @@ public:
 
     QCoro::Task<DocumentSnapshot> getDocument(Path document) override;
     QCoro::Task<QuerySnapshot> runQuery(QuerySpec query) override;
+    // The file is the database itself: every answer is the stored one.
+    QCoro::Task<QuerySnapshot> runQueryOnServer(QuerySpec query) override;
     QCoro::Task<qint64> runCount(QuerySpec query) override;
     QCoro::Task<void> commit(QList<Write> writes) override;
 

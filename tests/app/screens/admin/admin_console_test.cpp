@@ -377,6 +377,38 @@ TEST_F(AdminConsoleTest, DeletionNeedsTheExactPhoneShowsItsProgressAndEndsTheMan
     EXPECT_FALSE(signedInUid());
 }
 
+TEST_F(AdminConsoleTest, ADeletionThatCannotReachTheServiceShowsTheErrorAndKeepsTheShop)
+{
+    const QString shop = makeShop(QStringLiteral("محل النور"), "0770 123", "noor", "noor-code");
+    ASSERT_TRUE(waitForRow(shop));
+    m_backend->database().unreachableUnder = "stores/" + shop;
+    auto *details = AccountDetailsDialog::open(m_screen, rowOf(shop)->store(), *m_service);
+    QTest::mouseClick(details->deleteButton(), Qt::LeftButton);
+    auto *confirm = topDialog<ConfirmDeleteAccountDialog>();
+    ASSERT_NE(confirm, nullptr);
+    type(confirm->confirmationEdit(), QStringLiteral("0770 123"));
+    ToastRecorder toasts(m_window.get());
+    QTest::mouseClick(confirm->deleteButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !confirm->state().isBusy(); }, 20000));
+    // The dialog stays with the error under it, ready to try again; nothing says it is done.
+    EXPECT_EQ(topDialog<ConfirmDeleteAccountDialog>(), confirm);
+    EXPECT_TRUE(confirm->errorLabel()->isVisibleTo(confirm));
+    EXPECT_TRUE(confirm->errorLabel()->text().startsWith(QStringLiteral("صار خطأ: ")))
+        << confirm->errorLabel()->text().toStdString();
+    EXPECT_TRUE(confirm->deleteButton()->isEnabled());
+    EXPECT_FALSE(toasts.messages.contains(QStringLiteral("تم حذف الحساب نهائياً")));
+    EXPECT_NE(rowOf(shop), nullptr);
+    if (const QString dir = qEnvironmentVariable("ZELVANOR_SHOTS_DIR"); !dir.isEmpty())
+        m_window->grab().save(dir + "/admin_delete_failed.png");
+
+    m_backend->database().unreachableUnder.clear();
+    QPointer<ConfirmDeleteAccountDialog> watched(confirm);
+    QTest::mouseClick(confirm->deleteButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watched.isNull(); }, 20000));
+    EXPECT_TRUE(toasts.messages.contains(QStringLiteral("تم حذف الحساب نهائياً")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowOf(shop) == nullptr; }, 5000));
+}
+
 TEST_F(AccountsTest, TheGateShowsTheConsoleToTheAdministratorAndItsSignOutLeavesIt)
 {
     QWidget window;
