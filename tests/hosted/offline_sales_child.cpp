@@ -10,9 +10,8 @@
 #include "app/app_services.h"
 #include "app/services/store_data_service.h"
 #include "plugins/backend_core/backend.h"
-#include "plugins/document_db/database_factory.h"
 #include "plugins/document_db/engines/firestore/firestore_engine.h"
-#include "plugins/identity/auth_factory.h"
+#include "tests/hosted/hosted_backend_factories.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
@@ -24,27 +23,8 @@ using namespace zelvanor;
 
 namespace {
 
-class HostedDatabases : public docdb::DatabaseFactory
-{
-public:
-    explicit HostedDatabases(docdb::firestore::FirestoreSettings settings)
-        : m_settings(std::move(settings))
-    {
-    }
-    std::shared_ptr<docdb::DatabaseEngine> create(const backend::AppConfig &) override
-    {
-        return std::make_shared<docdb::firestore::FirestoreEngine>(m_settings);
-    }
-
-private:
-    docdb::firestore::FirestoreSettings m_settings;
-};
-
-class NoIdentities : public identity::AuthFactory
-{
-public:
-    std::shared_ptr<identity::Auth> create(const backend::AppConfig &) override { return {}; }
-};
+using testing::HostedDatabases;
+using testing::NoIdentities;
 
 // Sale k: two lines, of products p0..p2; every third sale leaves 30 owing, to one of five
 // customers by phone.

@@ -4,6 +4,7 @@
 // it runs; what is stored is read by a client with none. The shop's deletion is also tried on
 // an emulator of its own, while that service is frozen or gone.
 #include "tests/hosted/emulator_env.h"
+#include "tests/hosted/hosted_backend_factories.h"
 #include "tests/hosted/own_emulator.h"
 
 #include "app/app_services.h"
@@ -364,35 +365,15 @@ TEST_F(ServicesUnderRulesTest, TheAdministratorDeletesAShopInPagesAndLocksItsEmp
 class ShopDeletionOnOwnServiceTest : public ::testing::Test
 {
 protected:
-    class Databases : public docdb::DatabaseFactory
-    {
-    public:
-        explicit Databases(docdb::firestore::FirestoreSettings settings)
-            : m_settings(std::move(settings))
-        {
-        }
-        std::shared_ptr<docdb::DatabaseEngine> create(const backend::AppConfig &) override
-        {
-            return std::make_shared<docdb::firestore::FirestoreEngine>(m_settings);
-        }
-
-    private:
-        docdb::firestore::FirestoreSettings m_settings;
-    };
-    class NoIdentities : public identity::AuthFactory
-    {
-    public:
-        std::shared_ptr<identity::Auth> create(const backend::AppConfig &) override { return {}; }
-    };
-
     void SetUp() override
     {
         ZELVANOR_REQUIRE_EMULATORS(m_env);
         ASSERT_TRUE(m_emulator.start());
         auto settings = testing::ownerSettings(m_env); // with a fresh cache folder
         settings.host = m_emulator.host();
-        auto backend = std::make_shared<backend::Backend>(std::make_shared<Databases>(settings),
-                                                          std::make_shared<NoIdentities>());
+        auto backend =
+            std::make_shared<backend::Backend>(std::make_shared<testing::HostedDatabases>(settings),
+                                               std::make_shared<testing::NoIdentities>());
         backend->initializeDefaultApp({});
         AppServices::install(backend, nullptr);
         settings.cacheFolder.clear();
