@@ -90,6 +90,25 @@ protected:
         }
         ADD_FAILURE() << "no tile for " << id.toStdString();
     }
+    // The screen shown with one `product` in the cart for the customer "علي", "0770".
+    CartPanel *cartFor(const QString &product)
+    {
+        screen->show();
+        if (!QTest::qWaitFor([&] { return gridShows(product); }))
+            return nullptr;
+        tapTile(product);
+        CartPanel *panel = screen->sidePanel();
+        fillCustomer(panel, QStringLiteral("علي"), QStringLiteral("0770"));
+        return panel;
+    }
+    // The checkout button, then "حفظ وأغلق" in the dialog it opens.
+    void checkOutSaving(CartPanel *panel)
+    {
+        panel->checkoutButton()->click();
+        CheckoutOptionsDialog *options = shown<CheckoutOptionsDialog>();
+        ASSERT_NE(options, nullptr);
+        options->saveButton()->click();
+    }
     // A narrow window with one router in the cart, and the cart sheet opened on it.
     CartSheet *openSheetWithARouter()
     {
@@ -386,18 +405,13 @@ TEST_F(SalesScreenTest, ACreditReceiptShowsTheDebt)
 TEST_F(SalesScreenTest, AFailedSaleSaysWhyInArabicAndKeepsTheCart)
 {
     const QString router = addProduct(QStringLiteral("راوتر"), 2500, 3);
-    screen->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gridShows(router); }));
-    tapTile(router);
-    CartPanel *panel = screen->sidePanel();
-    fillCustomer(panel, QStringLiteral("علي"), QStringLiteral("0770"));
+    CartPanel *panel = cartFor(router);
+    ASSERT_NE(panel, nullptr);
     // Someone removes the product from another till while it sits in this cart.
     QCoro::waitFor(service.deleteProduct(router, QStringLiteral("راوتر")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !gridShows(router); }));
 
-    panel->checkoutButton()->click();
-    ASSERT_NE(shown<CheckoutOptionsDialog>(), nullptr);
-    shown<CheckoutOptionsDialog>()->saveButton()->click();
+    checkOutSaving(panel);
     const QString expected =
         QStringLiteral("تعذّر تسجيل البيع: منتج بالسلة ما عاد موجود، يمكن انحذف");
     ASSERT_TRUE(QTest::qWaitFor([&] { return toasts().contains(expected); }))
@@ -451,14 +465,9 @@ TEST_F(SalesScreenTest, AReceiptOfASaleFromTheSheetShowsOverTheSheet)
 TEST_F(SalesScreenTest, TheReceiptIsDrawnOnTheCardsSurface)
 {
     const QString router = addProduct(QStringLiteral("راوتر"), 2500, 3);
-    screen->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gridShows(router); }));
-    tapTile(router);
-    CartPanel *panel = screen->sidePanel();
-    fillCustomer(panel, QStringLiteral("علي"), QStringLiteral("0770"));
-    panel->checkoutButton()->click();
-    ASSERT_NE(shown<CheckoutOptionsDialog>(), nullptr);
-    shown<CheckoutOptionsDialog>()->saveButton()->click();
+    CartPanel *panel = cartFor(router);
+    ASSERT_NE(panel, nullptr);
+    checkOutSaving(panel);
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->receipt() != nullptr; }));
     ReceiptModal *receipt = screen->receipt();
     QTest::qWait(450); // the pop-in
