@@ -3,6 +3,7 @@
 // The service here is a stand-in that serves one result, cuts the first stream, then serves
 // a result holding a new document on the next.
 #include "plugins/document_db/engines/firestore/firestore_engine.h"
+#include "tests/hosted/stand_in_service.h"
 #include "tests/support/process_events_until.h"
 
 #include <google/firestore/v1/firestore.grpc.pb.h>
@@ -80,18 +81,12 @@ TEST(FirestoreListenCut, AStreamTheServiceCancelsIsListenedToAgain)
 {
     CuttingListenService service;
     int port = 0;
-    grpc::ServerBuilder builder;
-    builder.AddListeningPort("127.0.0.1:0", grpc::InsecureServerCredentials(), &port);
-    builder.RegisterService(&service);
-    std::unique_ptr<grpc::Server> server = builder.BuildAndStart();
+    std::unique_ptr<grpc::Server> server = testing::startStandIn(service, port);
     ASSERT_TRUE(server);
     ASSERT_GT(port, 0);
 
-    firestore::FirestoreSettings settings;
-    settings.projectId = QString::fromLatin1(kProject);
-    settings.host = QStringLiteral("127.0.0.1:%1").arg(port);
-    settings.useTls = false;
-    settings.credentials = firestore::FirestoreSettings::Credentials::EmulatorOwner;
+    const firestore::FirestoreSettings settings =
+        testing::standInSettings(QString::fromLatin1(kProject), port);
     {
         firestore::FirestoreEngine engine(settings);
         QList<QuerySnapshot> snapshots;

@@ -5,6 +5,7 @@
 // answer when told to.
 #include "plugins/document_db/database.h"
 #include "plugins/document_db/engines/firestore/firestore_engine.h"
+#include "tests/hosted/stand_in_service.h"
 #include "tests/support/process_events_until.h"
 
 #include <google/firestore/v1/firestore.grpc.pb.h>
@@ -281,14 +282,8 @@ struct StandIn
     // cache's queue).
     explicit StandIn(const QString &cacheFolder = QString())
     {
-        grpc::ServerBuilder builder;
-        builder.AddListeningPort("127.0.0.1:0", grpc::InsecureServerCredentials(), &port);
-        builder.RegisterService(&service);
-        server = builder.BuildAndStart();
-        settings.projectId = QString::fromLatin1(kProject);
-        settings.host = QStringLiteral("127.0.0.1:%1").arg(port);
-        settings.useTls = false;
-        settings.credentials = firestore::FirestoreSettings::Credentials::EmulatorOwner;
+        server = testing::startStandIn(service, port);
+        settings = testing::standInSettings(QString::fromLatin1(kProject), port);
         settings.cacheFolder = cacheFolder;
         startEngine();
         v1::Document product;

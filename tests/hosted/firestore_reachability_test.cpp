@@ -4,6 +4,7 @@
 // connection is waited for, never taken for offline.
 #include "tests/hosted/emulator_env.h"
 #include "tests/hosted/own_emulator.h"
+#include "tests/hosted/stand_in_service.h"
 
 #include "plugins/document_db/engines/firestore/firestore_engine.h"
 #include "plugins/document_db/engines/firestore/value_codec.h"
@@ -287,17 +288,11 @@ TEST(FirestoreReachability, ASlowServiceOnALiveConnectionIsWaitedForNotTakenForO
 {
     SlowService service;
     int port = 0;
-    grpc::ServerBuilder builder;
-    builder.AddListeningPort("127.0.0.1:0", grpc::InsecureServerCredentials(), &port);
-    builder.RegisterService(&service);
-    std::unique_ptr<grpc::Server> server = builder.BuildAndStart();
+    std::unique_ptr<grpc::Server> server = testing::startStandIn(service, port);
     ASSERT_TRUE(server);
     QTemporaryDir cache;
-    firestore::FirestoreSettings settings;
-    settings.projectId = QStringLiteral("demo-slow");
-    settings.host = QStringLiteral("127.0.0.1:%1").arg(port);
-    settings.useTls = false;
-    settings.credentials = firestore::FirestoreSettings::Credentials::EmulatorOwner;
+    firestore::FirestoreSettings settings =
+        testing::standInSettings(QStringLiteral("demo-slow"), port);
     settings.cacheFolder = cache.path();
     auto engine = std::make_shared<FirestoreEngine>(settings);
     const firestore::ResourceNames names(settings.projectId, settings.databaseId);

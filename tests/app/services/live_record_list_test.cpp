@@ -40,6 +40,21 @@ docdb::DocumentSnapshot snapshotOf(const QString &id, const Stored &stored)
 
 // The totals in the list's order, worked out without the list: newest first, equal times by
 // id from the last, undated documents at the end.
+// `count` invoices i0000, i0001, … with totals 0, 1, …, in the shop and in its first snapshot,
+// listed as added there when `asChanges`.
+void fillShop(QMap<QString, Stored> &shop, docdb::QuerySnapshot &snapshot, int count,
+              bool asChanges)
+{
+    for (int i = 0; i < count; ++i) {
+        const QString id = QStringLiteral("i%1").arg(i, 4, 10, QLatin1Char('0'));
+        shop.insert(id, {double(i), 1'000'000 + i, 0});
+        snapshot.documents.append(snapshotOf(id, shop[id]));
+        if (asChanges)
+            snapshot.changes.append(
+                {docdb::DocumentChange::Type::Added, snapshot.documents.last(), -1, i});
+    }
+}
+
 QList<double> expectedTotals(const QMap<QString, Stored> &shop)
 {
     QStringList ids = shop.keys();
@@ -114,13 +129,7 @@ TEST(LiveRecordListTest, EachChangeGivesTheRightListAndLeavesTheKeptListsAsTheyW
                                                : "no list kept");
         QMap<QString, Stored> shop;
         docdb::QuerySnapshot snapshot;
-        for (int i = 0; i < kCount; ++i) {
-            const QString id = QStringLiteral("i%1").arg(i, 4, 10, QLatin1Char('0'));
-            shop.insert(id, {double(i), 1'000'000 + i, 0});
-            snapshot.documents.append(snapshotOf(id, shop[id]));
-            snapshot.changes.append(
-                {DocumentChange::Type::Added, snapshot.documents.last(), -1, i});
-        }
+        fillShop(shop, snapshot, kCount, true);
         LiveRecordList<Invoice> list(&Invoice::fromDoc, docdb::Direction::Descending);
         QList<QList<Invoice>> kept;
         QList<QList<double>> keptTotals;
@@ -203,11 +212,7 @@ TEST(LiveRecordListTest, TheFirstChangesAtEitherEndOfALongListMoveNoRecord)
         SCOPED_TRACE(kept ? "a listener keeps the current list" : "no list kept");
         QMap<QString, Stored> shop;
         docdb::QuerySnapshot snapshot;
-        for (int i = 0; i < kCount; ++i) {
-            const QString id = QStringLiteral("i%1").arg(i, 4, 10, QLatin1Char('0'));
-            shop.insert(id, {double(i), 1'000'000 + i, 0});
-            snapshot.documents.append(snapshotOf(id, shop[id]));
-        }
+        fillShop(shop, snapshot, kCount, false);
         auto add = [&](const QString &id, const Stored &stored) {
             shop.insert(id, stored);
             snapshot.documents.append(snapshotOf(id, stored));
