@@ -3,6 +3,7 @@
 #include "plugins/document_db/engines/firestore/local_cache.h"
 
 #include <QCoro/QCoroTask>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -194,6 +195,48 @@ TEST_F(FirestoreCache, RefusedCommitIsRolledBackAndKept)
     EXPECT_EQ(shown(cache, kProduct).value("quantity"), Value(10));
     EXPECT_TRUE(shown(cache, kInvoice).value("missing").isBoolean());
     EXPECT_EQ(wait(cache.refusedCommits()).size(), 1); // its caller had the error: not kept
+}
+
+// What a listener started again picks up from: the token and the documents the service last
+// sent for the target, never this client's own queued writes, and nothing for a target the
+// service never brought anywhere.
+TEST_F(FirestoreCache, AListenTargetResumesFromWhatTheServiceLastSentIt)
+{
+    const QuerySpec products{Path::parse("stores/s/products"), {}, {}, {}};
+    const QByteArray target("query products");
+    const Path p2 = Path::parse("stores/s/products/p2");
+    const Path p3 = Path::parse("stores/s/products/p3");
+    const Path p4 = Path::parse("stores/s/products/p4");
+    {
+        LocalCache cache(file(), "project/user");
+        RemoteDocuments whole{{server(kProduct, {{"quantity", Value(10)}}, 100),
+                               server(p2, {{"quantity", Value(5)}}, 100)},
+                              products, target, {}};
+        whole.progress = TargetProgress{target, "token-1", true, {kProduct, p2}, {}};
+        wait(cache.storeRemote(whole));
+        RemoteDocuments later{{server(p3, {{"quantity", Value(1)}}, 110),
+                               DocumentSnapshot{p2, false, {}, {}}},
+                              std::nullopt, {}, {}};
+        later.progress = TargetProgress{target, "token-2", false, {p3}, {p2}};
+        wait(cache.storeRemote(later));
+        wait(cache.enqueue({Write{Write::Type::Update, kProduct,
+                                  {{"quantity", Value::increment(qint64(-3))}}},
+                            Write{Write::Type::Set, p4, {{"quantity", Value(2)}}}}));
+        EXPECT_EQ(shown(cache, kProduct).value("quantity"), Value(7));
+        EXPECT_FALSE(wait(cache.resumePoint("query never sent", products, {})));
+    }
+    LocalCache reopened(file(), "project/user");
+    const std::optional<ResumePoint> point = wait(reopened.resumePoint(target, products, {}));
+    ASSERT_TRUE(point);
+    EXPECT_EQ(point->resumeToken, "token-2");
+    QMap<QString, Map> documents;
+    for (const DocumentSnapshot &document : point->documents)
+        documents.insert(document.id(), document.data);
+    EXPECT_EQ(documents.keys(), QStringList({"p", "p3"}));
+    EXPECT_EQ(documents.value("p").value("quantity"), Value(10)); // the service's, not 7
+    const std::optional<ResumePoint> one =
+        wait(reopened.resumePoint("document p", std::nullopt, kProduct));
+    EXPECT_FALSE(one); // never listened to on its own
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "plugins/document_db/engines/sqlite/document_transforms.h"
 #include "plugins/document_db/engines/sqlite/value_codec.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <chrono>
@@ -97,6 +98,7 @@ void CacheRecords::prepare(DocumentStore &store, const QString &owner)
                        " seq INTEGER PRIMARY KEY AUTOINCREMENT, writes BLOB NOT NULL,"
                        " refused_code TEXT, refused_message TEXT, send_guard BLOB)");
     connection.execute("CREATE TABLE IF NOT EXISTS firestore_targets (target BLOB PRIMARY KEY)");
+    ListenTargets::createTables(connection);
     connection.execute("CREATE TABLE IF NOT EXISTS firestore_bases ("
                        " path TEXT PRIMARY KEY, present INTEGER NOT NULL, data BLOB NOT NULL,"
                        " update_seconds INTEGER NOT NULL, update_nanos INTEGER NOT NULL)");
@@ -267,7 +269,8 @@ void CacheRecords::storeRemote(DocumentStore &store, const RemoteDocuments &remo
                 documents.append({cached.path, std::nullopt, Timestamp{}});
         }
     }
-    if (documents.isEmpty() && bases.isEmpty() && remote.syncedTarget.isEmpty())
+    if (documents.isEmpty() && bases.isEmpty() && remote.syncedTarget.isEmpty() &&
+        !remote.progress)
         return;
     store.put(documents, [&](Connection &) {
         for (const auto &[path, base] : bases)
@@ -277,6 +280,9 @@ void CacheRecords::storeRemote(DocumentStore &store, const RemoteDocuments &remo
                            "INSERT OR IGNORE INTO firestore_targets (target) VALUES (?1)");
             mark.bindBlob(1, remote.syncedTarget).run();
         }
+        // With the documents it stands for: a token is never ahead of what the cache holds.
+        if (remote.progress)
+            ListenTargets::save(connection, *remote.progress);
     });
 }
 
@@ -374,6 +380,59 @@ bool CacheRecords::isSynced(DocumentStore &store, const QByteArray &target) cons
     Statement select(store.connection(), "SELECT 1 FROM firestore_targets WHERE target = ?1");
     select.bindBlob(1, target);
     return select.step();
+}
+
+QSet<QString> CacheRecords::queuedPaths() const
+{
+    QSet<QString> paths;
+    for (const auto &[seq, writes] : m_queued) {
+        for (const Write &write : writes)
+            paths.insert(write.document.toString());
+    }
+    return paths;
+}
+
+std::optional<ResumePoint> CacheRecords::resumePoint(DocumentStore &store,
+                                                     const QByteArray &target,
+                                                     const std::optional<QuerySpec> &query,
+                                                     const Path &document) const
+{
+    Connection &connection = store.connection();
+    std::optional<StoredTarget> stored = ListenTargets::load(connection, target);
+    if (!stored)
+        return std::nullopt;
+    if (!query)
+        stored->members = {document};
+    QHash<QString, DocumentSnapshot> shown;
+    if (query && !stored->members.isEmpty()) {
+        QuerySpec all = *query;
+        all.limit.reset();
+        for (DocumentSnapshot &cached : store.query(all))
+            shown.insert(cached.path.toString(), std::move(cached));
+    }
+    const QSet<QString> queued = queuedPaths();
+    ResumePoint point{std::move(stored->resumeToken), {}};
+    point.documents.reserve(stored->members.size());
+    for (const Path &path : stored->members) {
+        const QString key = path.toString();
+        if (queued.contains(key)) {
+            // Shown with this client's writes applied: the service has its base.
+            std::optional<Base> known = base(connection, path);
+            if (known && known->data)
+                point.documents.append({path, true, std::move(*known->data), known->updateTime});
+            continue;
+        }
+        if (auto it = shown.find(key); it != shown.end()) {
+            point.documents.append(std::move(it.value()));
+            continue;
+        }
+        // Changed by another listener since, so that this query may no longer hold it: the
+        // service tells what became of it.
+        DocumentSnapshot cached = store.get(path);
+        if (cached.exists)
+            point.documents.append(std::move(cached));
+    }
+    return point;
 }
 
 QList<RefusedCommit> CacheRecords::refused(DocumentStore &store) const

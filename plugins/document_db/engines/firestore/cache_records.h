@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plugins/document_db/engines/firestore/listen_targets.h"
 #include "plugins/document_db/engines/sqlite/document_store.h"
 #include "plugins/document_db/error.h"
 #include "plugins/document_db/query_spec.h"
@@ -7,6 +8,7 @@
 #include "plugins/document_db/write.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <map>
@@ -44,6 +46,16 @@ struct RemoteDocuments
     std::optional<QuerySpec> wholeResult;
     // The listen target the service has now sent in full (see CacheRecords::isSynced).
     QByteArray syncedTarget;
+    // The listen target's token and membership as of these documents.
+    std::optional<TargetProgress> progress;
+};
+
+// A listen target as the service last sent it: its token, and its documents as the service had
+// them (this client's queued writes left out).
+struct ResumePoint
+{
+    std::string resumeToken;
+    QList<DocumentSnapshot> documents;
 };
 
 // The local cache's own records beside its documents, on the cache's worker thread: the queue
@@ -78,6 +90,11 @@ public:
     // Whether the service has sent this target's whole result before, so that the cache holds
     // it as it was then (a cold start shows it at once).
     bool isSynced(sqlite::DocumentStore &store, const QByteArray &target) const;
+    // Where a listener on `target` (a query, or else `document`) can pick up from, if the
+    // service has brought it anywhere before.
+    std::optional<ResumePoint> resumePoint(sqlite::DocumentStore &store, const QByteArray &target,
+                                           const std::optional<QuerySpec> &query,
+                                           const Path &document) const;
 
 private:
     struct Base
@@ -90,6 +107,7 @@ private:
     void dropBase(sqlite::Connection &connection, const Path &path) const;
     bool queuedTouches(const Path &path) const;
     bool sendingTouches(const Path &path) const;
+    QSet<QString> queuedPaths() const;
     // `data` to be shown for `path`, quietly when the cache shows it already.
     sqlite::DocumentStore::PutDocument shownAs(sqlite::DocumentStore &store, const Path &path,
                                                std::optional<Map> data) const;

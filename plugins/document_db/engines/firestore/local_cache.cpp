@@ -178,6 +178,16 @@ QCoro::Task<bool> LocalCache::isSynced(QByteArray target)
         }));
 }
 
+QCoro::Task<std::optional<ResumePoint>> LocalCache::resumePoint(QByteArray target,
+                                                                std::optional<QuerySpec> query,
+                                                                Path document)
+{
+    return awaitValue(submit<std::optional<ResumePoint>>(
+        *m_view->worker(), [records = m_records, target, query, document](EngineWorker &w) {
+            return records->resumePoint(w.store(), target, query, document);
+        }));
+}
+
 QCoro::Task<QList<RefusedCommit>> LocalCache::refusedCommits()
 {
     return awaitValue(

@@ -47,6 +47,9 @@ public:
                              std::optional<RemoteDocuments> readBack = std::nullopt);
     QCoro::Task<QList<RefusedCommit>> refusedCommits();
     QCoro::Task<bool> isSynced(QByteArray target);
+    QCoro::Task<std::optional<ResumePoint>> resumePoint(QByteArray target,
+                                                        std::optional<QuerySpec> query,
+                                                        Path document);
 
 private:
     void open(const QString &owner);
