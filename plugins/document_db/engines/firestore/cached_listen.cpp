@@ -18,6 +18,10 @@ struct Bridge
     ListenStream::Callbacks callbacks;
     bool released = false; // the first result may go out
     bool serverSeen = false;
+    // The service's stream picks up where an earlier listener left it: its results are told
+    // as changes to what the cache held for it, never as a whole.
+    bool resumed = false;
+    std::string resumeToken; // of the service's result being stored
     bool inSync = false; // the service's stream has the current result: not from the cache
     bool stopped = false;
     std::optional<QuerySnapshot> heldQuery;
@@ -98,6 +102,30 @@ QCoro::Task<void> releaseWhenSynced(std::shared_ptr<LocalCache> cache, QByteArra
         bridge->release();
 }
 
+// The service's stream starts where the last listener on the target left it, if one did.
+QCoro::Task<void> resumeThenStart(std::shared_ptr<LocalCache> cache, QByteArray target,
+                                  std::optional<QuerySpec> query, Path document,
+                                  std::shared_ptr<ListenStream> stream, std::weak_ptr<Bridge> weak)
+{
+    std::optional<ResumePoint> point;
+    try {
+        point = co_await cache->resumePoint(std::move(target), std::move(query),
+                                            std::move(document));
+    } catch (const DbError &error) {
+        qWarning().noquote() << QStringLiteral("The local cache could not tell where to resume "
+                                               "a listener; it listens from the start: ")
+                             << error.message();
+    }
+    auto bridge = weak.lock();
+    if (!bridge || bridge->stopped)
+        co_return;
+    if (point) {
+        bridge->resumed = true;
+        stream->resumeFrom(std::move(point->resumeToken), std::move(point->documents));
+    }
+    stream->start();
+}
+
 QCoro::Task<void> storeThenRelease(std::shared_ptr<LocalCache> cache, RemoteDocuments remote,
                                    std::weak_ptr<Bridge> weak)
 {
@@ -113,20 +141,31 @@ QCoro::Task<void> storeThenRelease(std::shared_ptr<LocalCache> cache, RemoteDocu
 }
 
 RemoteDocuments remoteOf(const QuerySnapshot &snapshot, const QuerySpec &query, bool whole,
-                         const QByteArray &target)
+                         const QByteArray &target, const std::string &resumeToken)
 {
     RemoteDocuments remote;
+    TargetProgress &progress = remote.progress.emplace();
+    progress.target = target;
+    progress.resumeToken = resumeToken;
     if (whole) {
         remote.documents = snapshot.documents;
         if (!query.limit)
             remote.wholeResult = query;
         remote.syncedTarget = target;
+        progress.wholeMembership = true;
+        progress.joined.reserve(snapshot.documents.size());
+        for (const DocumentSnapshot &document : snapshot.documents)
+            progress.joined.append(document.path);
         return remote;
     }
     for (const DocumentChange &change : snapshot.changes) {
         DocumentSnapshot document = change.document;
-        if (change.type == DocumentChange::Type::Removed)
+        if (change.type == DocumentChange::Type::Removed) {
+            progress.left.append(change.document.path);
             document = DocumentSnapshot{change.document.path, false, {}, {}};
+        } else if (change.type == DocumentChange::Type::Added) {
+            progress.joined.append(change.document.path);
+        }
         remote.documents.append(std::move(document));
     }
     return remote;
@@ -149,9 +188,10 @@ ListenStream::Callbacks serverCallbacks(std::weak_ptr<Bridge> weak,
                 return;
             if (auto q = weakQueue.lock())
                 q->serviceReachable();
-            const bool whole = !b->serverSeen;
+            const bool whole = !b->serverSeen && !b->resumed;
             b->serverSeen = true;
-            storeThenRelease(cache, remoteOf(snapshot, spec, whole, target), weak);
+            storeThenRelease(cache, remoteOf(snapshot, spec, whole, target, b->resumeToken),
+                             weak);
         };
     } else {
         server.onDocument = [weak, cache, weakQueue, target](const DocumentSnapshot &snapshot) {
@@ -160,9 +200,15 @@ ListenStream::Callbacks serverCallbacks(std::weak_ptr<Bridge> weak,
                 return;
             if (auto q = weakQueue.lock())
                 q->serviceReachable();
-            storeThenRelease(cache, RemoteDocuments{{snapshot}, std::nullopt, target}, weak);
+            RemoteDocuments remote{{snapshot}, std::nullopt, target, {}};
+            remote.progress = TargetProgress{target, b->resumeToken, false, {}, {}};
+            storeThenRelease(cache, std::move(remote), weak);
         };
     }
+    server.onResumeToken = [weak](const std::string &token) {
+        if (auto b = weak.lock())
+            b->resumeToken = token;
+    };
     server.onInSync = [weak](bool current) {
         auto b = weak.lock();
         if (!b || b->stopped)
@@ -236,9 +282,9 @@ Subscription listenThroughCache(std::shared_ptr<FirestoreClient> client,
     }
 
     ListenStream::Callbacks server = serverCallbacks(weak, cache, queue, query, target);
-    auto stream = std::make_shared<ListenStream>(std::move(client), std::move(query),
-                                                 std::move(document), std::move(server));
-    stream->start();
+    auto stream = std::make_shared<ListenStream>(std::move(client), query, document,
+                                                 std::move(server));
+    resumeThenStart(cache, target, std::move(query), std::move(document), stream, weak);
     return Subscription([bridge, stream]() {
         bridge->stopped = true;
         bridge->wait.stop();

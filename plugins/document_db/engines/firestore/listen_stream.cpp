@@ -91,6 +91,7 @@ std::optional<Outcome> follow(WatchState &state, const v1::ListenResponse &respo
     case WatchState::Step::Snapshot:
         outcome.deliveredBefore = state.hasDelivered();
         outcome.snapshot = state.takeSnapshot();
+        outcome.resumeToken = state.resumeToken();
         break;
     case WatchState::Step::Error: outcome.error = state.error(); break;
     case WatchState::Step::Restart: break;
@@ -151,6 +152,12 @@ ListenStream::ListenStream(std::shared_ptr<FirestoreClient> client, std::optiona
 ListenStream::~ListenStream()
 {
     stop();
+}
+
+void ListenStream::resumeFrom(std::string resumeToken, QList<DocumentSnapshot> documents)
+{
+    std::lock_guard lock(m_watch->mutex);
+    m_watch->state.resumeFrom(std::move(resumeToken), std::move(documents));
 }
 
 void ListenStream::start()
@@ -243,6 +250,7 @@ void ListenStream::onOutcome(quint64 generation, const Outcome &outcome)
 {
     if (m_stopped || generation != m_generation)
         return;
+    m_answered = true;
     // Only a current target proves the stream alive: a service still starting up may
     // acknowledge the target and then say nothing more. Until then every answer restarts the
     // wait, so a large first result that keeps arriving is never cut off.
@@ -271,6 +279,8 @@ void ListenStream::deliver(const Outcome &outcome)
     const QuerySnapshot &snapshot = *outcome.snapshot;
     if (outcome.deliveredBefore && snapshot.changes.isEmpty())
         return; // nothing that this listener shows has changed
+    if (m_callbacks.onResumeToken)
+        m_callbacks.onResumeToken(outcome.resumeToken);
     if (m_query) {
         if (m_callbacks.onQuery)
             m_callbacks.onQuery(snapshot);
@@ -301,9 +311,10 @@ void ListenStream::onEnded(quint64 generation, const grpc::Status &status)
         fail(errorFromStatus(status));
         return;
     }
-    // A service that was unreachable may have restarted without what the resume token names
-    // (an emulator does): listen from scratch; listeners get the difference to what they have.
-    if (status.error_code() == grpc::StatusCode::UNAVAILABLE) {
+    // A service that answered and then was unreachable may have restarted without what the
+    // resume token names (an emulator does): listen from scratch; listeners get the difference
+    // to what they have. A token kept from an earlier run is tried until the service answers.
+    if (status.error_code() == grpc::StatusCode::UNAVAILABLE && m_answered) {
         std::lock_guard lock(m_watch->mutex);
         m_watch->state.streamRestarted(true);
     }

@@ -19,8 +19,8 @@ class StreamMailbox;
 // One live query or document: a Listen stream read on a thread of its own, which also applies
 // its responses (a large result is decoded and sorted there), consistent results handed to the
 // callbacks on the listener's thread. A dropped
-// stream is opened again with the last resume token (from scratch after the service was
-// unreachable), waiting longer after each failure; when
+// stream is opened again with the last resume token (from scratch after the service that had
+// answered was unreachable), waiting longer after each failure; when
 // the first attempt to reopen it fails, the error callback hears of it, and results flow again
 // once the service is back. A probe that finds the service out of reach ends the stream at
 // once: a quiet stream on a dead connection would otherwise wait for the next ping.
@@ -35,12 +35,17 @@ public:
         // True each time the service has sent the whole current result (with or without
         // changes), false when the stream that did so is lost.
         std::function<void(bool)> onInSync;
+        // The resume token of the result told next, just before it.
+        std::function<void(const std::string &)> onResumeToken;
     };
 
     ListenStream(std::shared_ptr<FirestoreClient> client, std::optional<QuerySpec> query,
                  Path document, Callbacks callbacks);
     ~ListenStream();
 
+    // Before start(): the first stream resumes the target where an earlier listener left it
+    // (see WatchState::resumeFrom).
+    void resumeFrom(std::string resumeToken, QList<DocumentSnapshot> documents);
     void start();
     void stop();
 
@@ -52,6 +57,7 @@ public:
         bool current = false;
         bool deliveredBefore = false;
         std::optional<QuerySnapshot> snapshot; // Snapshot
+        std::string resumeToken;               // Snapshot
         std::optional<DbError> error;          // Error
     };
 
@@ -84,6 +90,7 @@ private:
     bool m_stopped = false;
     bool m_errorReported = false;
     bool m_inSync = false;
+    bool m_answered = false; // the service has answered a stream of this listener
 };
 
 } // namespace zelvanor::docdb::firestore

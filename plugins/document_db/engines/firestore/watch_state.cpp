@@ -25,14 +25,46 @@ void WatchState::streamRestarted(bool fromScratch)
     m_current = false;
     if (fromScratch) {
         m_resumeToken.clear();
+        m_resumedDocuments.reset();
         m_working.clear();
         m_committed.clear();
         m_changed = true;
     }
 }
 
+void WatchState::resumeFrom(std::string resumeToken, QList<DocumentSnapshot> documents)
+{
+    m_resumeToken = std::move(resumeToken);
+    m_resumedDocuments = std::move(documents);
+    m_changed = true; // the service's first consistent point is told even without changes
+}
+
+void WatchState::takeInResumedDocuments()
+{
+    m_committed.clear();
+    m_committed.reserve(m_resumedDocuments->size());
+    for (const DocumentSnapshot &document : *m_resumedDocuments)
+        m_committed.insert(QString::fromStdString(m_names.documentName(document.path)), document);
+    m_working = m_committed;
+    m_lastDelivered = ordered(std::move(*m_resumedDocuments));
+    m_resumedDocuments.reset();
+}
+
+QList<DocumentSnapshot> WatchState::ordered(QList<DocumentSnapshot> documents) const
+{
+    if (m_order) {
+        std::sort(documents.begin(), documents.end(),
+                  [this](const DocumentSnapshot &a, const DocumentSnapshot &b) {
+                      return m_order->lessThan(a, b);
+                  });
+    }
+    return documents;
+}
+
 WatchState::Step WatchState::apply(const v1::ListenResponse &response)
 {
+    if (m_resumedDocuments)
+        takeInResumedDocuments();
     switch (response.response_type_case()) {
     case v1::ListenResponse::kTargetChange:
         return applyTargetChange(response.target_change());
@@ -102,13 +134,7 @@ WatchState::Step WatchState::applyTargetChange(const v1::TargetChange &change)
 
 QuerySnapshot WatchState::takeSnapshot()
 {
-    QList<DocumentSnapshot> documents = m_committed.values();
-    if (m_order) {
-        std::sort(documents.begin(), documents.end(),
-                  [this](const DocumentSnapshot &a, const DocumentSnapshot &b) {
-                      return m_order->lessThan(a, b);
-                  });
-    }
+    QList<DocumentSnapshot> documents = ordered(m_committed.values());
     QuerySnapshot snapshot;
     snapshot.changes = diffResults(m_lastDelivered, documents);
     snapshot.documents = documents;

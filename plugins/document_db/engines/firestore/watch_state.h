@@ -38,9 +38,15 @@ public:
     const std::string &resumeToken() const { return m_resumeToken; }
     // A new stream starts: changes not yet made consistent are dropped.
     void streamRestarted(bool fromScratch);
+    // Before the first stream: the target as an earlier listener left it, `documents` being
+    // what the service held in it at `resumeToken`. Results are told as changes to those. The
+    // documents are taken in when the first answer comes, on the stream's reader thread.
+    void resumeFrom(std::string resumeToken, QList<DocumentSnapshot> documents);
 
 private:
     Step applyTargetChange(const v1::TargetChange &change);
+    QList<DocumentSnapshot> ordered(QList<DocumentSnapshot> documents) const;
+    void takeInResumedDocuments();
     bool concernsUs(const google::protobuf::RepeatedField<int32_t> &targets) const;
 
     const ResourceNames &m_names;
@@ -52,6 +58,7 @@ private:
     bool m_changed = true; // the first consistent point is delivered even when empty
     bool m_deliveredOnce = false;
     std::string m_resumeToken;
+    std::optional<QList<DocumentSnapshot>> m_resumedDocuments;
     std::optional<DbError> m_error;
 };
 
