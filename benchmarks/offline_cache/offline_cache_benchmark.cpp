@@ -1,8 +1,10 @@
 // The hosted engine's local cache holding the big shop's 100,000 invoices (of 3 lines), side by
 // side in one run on one emulator: the time from a commit of a sale to the snapshot of a local
-// listener on the whole invoice list (newest first), and a cold start's first snapshot of that
-// list from the cache against the same from the service (an empty cache). The invoices are
-// stored on the emulator once, before the rounds.
+// listener on the whole invoice list (newest first), a cold start's first snapshot of that
+// list from the cache against the same from the service (an empty cache), and a cold start on
+// the cache until it shows a sale another till made while the program was closed (the listener
+// resumed from its stored token against one listening from the start). The invoices are stored
+// on the emulator once, before the rounds.
 #include "plugins/document_db/engines/firestore/firestore_engine.h"
 #include "tests/support/process_events_until.h"
 
@@ -135,6 +137,49 @@ void coldStartFromCache(benchmark::State &state, Shared *shared)
     }
 }
 
+// A sale by another till, straight to the service, while no program holds the cache.
+QString saleElsewhere(qint64 k)
+{
+    auto elsewhere = makeEngine(QString());
+    const QString id = QStringLiteral("elsewhere%1").arg(k);
+    QCoro::waitFor(elsewhere->commit(
+        {Write{Write::Type::Set, kInvoices.child(id), invoice(k, false)}}));
+    return id;
+}
+
+// From a new engine's listen until its list holds `id`.
+double untilShownMs(std::shared_ptr<DatabaseEngine> &engine, const QString &id)
+{
+    const auto start = Clock::now();
+    bool got = false;
+    Subscription subscription = engine->listenQuery(newestFirst(),
+                                                    [&](const QuerySnapshot &s) {
+                                                        for (const auto &doc : s.documents) {
+                                                            if (doc.id() == id) {
+                                                                got = true;
+                                                                return;
+                                                            }
+                                                        }
+                                                    },
+                                                    {});
+    testing::processEventsUntil([&] { return got; }, 600);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    // Let the service's answer land before the next round opens the file again.
+    testing::processEventsUntil([] { return false; }, 1);
+    return ms;
+}
+
+void coldStartInSync(benchmark::State &state, Shared *shared, bool warm)
+{
+    qint64 k = 10 * invoiceCount() + (warm ? 0 : invoiceCount());
+    for (auto _ : state) {
+        const QString id = saleElsewhere(k++);
+        QTemporaryDir empty;
+        auto engine = makeEngine(warm ? shared->warmCache.path() : empty.path());
+        state.SetIterationTime(untilShownMs(engine, id) / 1000);
+    }
+}
+
 void commitToLocalSnapshot(benchmark::State &state, Shared *shared)
 {
     auto engine = makeEngine(shared->warmCache.path());
@@ -199,6 +244,14 @@ int main(int argc, char **argv)
         ->Iterations(3)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ColdStartFromService", coldStartFromService)
+        ->UseManualTime()
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ColdStartInSyncResumed", coldStartInSync, &shared, true)
+        ->UseManualTime()
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ColdStartInSyncFromScratch", coldStartInSync, &shared, false)
         ->UseManualTime()
         ->Iterations(3)
         ->Unit(benchmark::kMillisecond);
