@@ -51,16 +51,8 @@ private:
     static v1::ListenResponse targetChange(v1::TargetChange::TargetChangeType type, int target,
                                            int call)
     {
-        v1::ListenResponse response;
-        v1::TargetChange *change = response.mutable_target_change();
-        change->set_target_change_type(type);
-        if (target)
-            change->add_target_ids(target);
-        if (type != v1::TargetChange::ADD) {
-            change->set_resume_token("token" + std::to_string(call));
-            change->mutable_read_time()->set_seconds(1700000000 + call);
-        }
-        return response;
+        return testing::standInTargetChange(type, target, "token" + std::to_string(call),
+                                            1700000000 + call);
     }
     static v1::ListenResponse newDocument(int target)
     {

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -108,16 +109,8 @@ private:
 
     v1::ListenResponse targetChange(v1::TargetChange::TargetChangeType type, int target) const
     {
-        v1::ListenResponse response;
-        v1::TargetChange *change = response.mutable_target_change();
-        change->set_target_change_type(type);
-        if (target)
-            change->add_target_ids(target);
-        if (type != v1::TargetChange::ADD) {
-            change->set_resume_token("v" + std::to_string(m_version));
-            change->mutable_read_time()->set_seconds(1700000000 + m_version);
-        }
-        return response;
+        return testing::standInTargetChange(type, target, "v" + std::to_string(m_version),
+                                            1700000000 + m_version);
     }
     static std::string name(const std::string &id)
     {
@@ -149,6 +142,28 @@ private:
     std::vector<std::pair<std::string, int>> m_streams;
 };
 
+// Runs a listener on a new engine with `settings` until it shows `expected` (id → n), from the
+// service itself when `fromService`, and `alsoDone` holds.
+bool showsOnANewEngine(const firestore::FirestoreSettings &settings,
+                       const std::map<QString, qint64> &expected, bool fromService,
+                       const std::function<bool()> &alsoDone = [] { return true; })
+{
+    firestore::FirestoreEngine engine(settings);
+    std::map<QString, qint64> shown;
+    bool serviceSent = false;
+    Subscription subscription = engine.listenQuery(
+        QuerySpec{kItems, {}, {}, {}},
+        [&](const QuerySnapshot &snapshot) {
+            shown.clear();
+            for (const DocumentSnapshot &document : snapshot.documents)
+                shown[document.id()] = document.data.value("n").integerValue();
+            serviceSent = !snapshot.fromCache;
+        },
+        {});
+    return testing::processEventsUntil(
+        [&] { return shown == expected && (serviceSent || !fromService) && alsoDone(); }, 60);
+}
+
 class FirestoreResume : public ::testing::Test
 {
 protected:
@@ -165,22 +180,11 @@ protected:
             m_server->Shutdown(std::chrono::system_clock::now() + std::chrono::seconds(5));
     }
 
-    // Runs a listener on a new engine over the cache until it shows `expected` (id → n) and
-    // the service has answered `streams` listen streams in all.
+    // The service has answered `streams` listen streams in all by then.
     bool listenUntil(const std::map<QString, qint64> &expected, size_t streams)
     {
-        firestore::FirestoreEngine engine(m_settings);
-        std::map<QString, qint64> shown;
-        Subscription subscription = engine.listenQuery(
-            QuerySpec{kItems, {}, {}, {}},
-            [&](const QuerySnapshot &snapshot) {
-                shown.clear();
-                for (const DocumentSnapshot &document : snapshot.documents)
-                    shown[document.id()] = document.data.value("n").integerValue();
-            },
-            {});
-        return testing::processEventsUntil(
-            [&] { return shown == expected && m_service.streams().size() >= streams; });
+        return showsOnANewEngine(m_settings, expected, false,
+                                 [&] { return m_service.streams().size() >= streams; });
     }
 
     VersionedListenService m_service;
@@ -244,19 +248,7 @@ TEST(FirestoreResumeOnTheEmulator, AListStartedAgainShowsWhatChangedWhileItWasCl
     QTemporaryDir cache;
     settings.cacheFolder = cache.path();
     auto listen = [&](const std::map<QString, qint64> &expected) {
-        firestore::FirestoreEngine engine(settings);
-        std::map<QString, qint64> shown;
-        bool fromService = false;
-        Subscription subscription = engine.listenQuery(
-            QuerySpec{kItems, {}, {}, {}},
-            [&](const QuerySnapshot &snapshot) {
-                shown.clear();
-                for (const DocumentSnapshot &document : snapshot.documents)
-                    shown[document.id()] = document.data.value("n").integerValue();
-                fromService = !snapshot.fromCache;
-            },
-            {});
-        return testing::processEventsUntil([&] { return fromService && shown == expected; }, 60);
+        return showsOnANewEngine(settings, expected, true);
     };
     ASSERT_TRUE(listen({{"a", 1}, {"b", 1}, {"c", 1}}));
     set("b", 2);
