@@ -197,46 +197,44 @@ TEST_F(FirestoreCache, RefusedCommitIsRolledBackAndKept)
     EXPECT_EQ(wait(cache.refusedCommits()).size(), 1); // its caller had the error: not kept
 }
 
-// What a listener started again picks up from: the token and the documents the service last
-// sent for the target, never this client's own queued writes, and nothing for a target the
-// service never brought anywhere.
+// What a listener started again picks up from: the token of the service's last result that
+// was stored, and its documents as the service held them: the cache's result with this
+// client's queued documents as the service had them (a new one left out). Nothing for a
+// target the service never brought anywhere.
 TEST_F(FirestoreCache, AListenTargetResumesFromWhatTheServiceLastSentIt)
 {
     const QuerySpec products{Path::parse("stores/s/products"), {}, {}, {}};
     const QByteArray target("query products");
     const Path p2 = Path::parse("stores/s/products/p2");
     const Path p3 = Path::parse("stores/s/products/p3");
-    const Path p4 = Path::parse("stores/s/products/p4");
     {
         LocalCache cache(file(), "project/user");
         RemoteDocuments whole{{server(kProduct, {{"quantity", Value(10)}}, 100),
                                server(p2, {{"quantity", Value(5)}}, 100)},
-                              products, target, {}};
-        whole.progress = TargetProgress{target, "token-1", true, {kProduct, p2}, {}};
+                              products, target, target, "token-1"};
         wait(cache.storeRemote(whole));
-        RemoteDocuments later{{server(p3, {{"quantity", Value(1)}}, 110),
-                               DocumentSnapshot{p2, false, {}, {}}},
-                              std::nullopt, {}, {}};
-        later.progress = TargetProgress{target, "token-2", false, {p3}, {p2}};
-        wait(cache.storeRemote(later));
+        wait(cache.storeRemote({{server(p2, {{"quantity", Value(6)}}, 110)},
+                                std::nullopt, {}, target, "token-2"}));
         wait(cache.enqueue({Write{Write::Type::Update, kProduct,
                                   {{"quantity", Value::increment(qint64(-3))}}},
-                            Write{Write::Type::Set, p4, {{"quantity", Value(2)}}}}));
-        EXPECT_EQ(shown(cache, kProduct).value("quantity"), Value(7));
-        EXPECT_FALSE(wait(cache.resumePoint("query never sent", products, {})));
+                            Write{Write::Type::Set, p3, {{"quantity", Value(2)}}},
+                            Write{Write::Type::Set, kInvoice, {{"qty", Value(3)}}}}));
+        EXPECT_FALSE(wait(cache.resumePoint("query never sent", products.collection, {})));
     }
     LocalCache reopened(file(), "project/user");
-    const std::optional<ResumePoint> point = wait(reopened.resumePoint(target, products, {}));
+    const std::optional<ResumePoint> point =
+        wait(reopened.resumePoint(target, products.collection, {}));
     ASSERT_TRUE(point);
     EXPECT_EQ(point->resumeToken, "token-2");
-    QMap<QString, Map> documents;
-    for (const DocumentSnapshot &document : point->documents)
-        documents.insert(document.id(), document.data);
-    EXPECT_EQ(documents.keys(), QStringList({"p", "p3"}));
-    EXPECT_EQ(documents.value("p").value("quantity"), Value(10)); // the service's, not 7
-    const std::optional<ResumePoint> one =
-        wait(reopened.resumePoint("document p", std::nullopt, kProduct));
-    EXPECT_FALSE(one); // never listened to on its own
+    EXPECT_EQ(point->queuedAsTheServiceHeld.size(), 2); // the invoice is another collection's
+    const QuerySnapshot shown = wait(reopened.view().runQuery(products));
+    ASSERT_EQ(shown.size(), 3);
+    QMap<QString, Map> resumed;
+    for (const DocumentSnapshot &document : documentsAtResume(shown.documents, *point))
+        resumed.insert(document.id(), document.data);
+    EXPECT_EQ(resumed.keys(), QStringList({"p", "p2"}));
+    EXPECT_EQ(resumed.value("p").value("quantity"), Value(10)); // the service's, not 7
+    EXPECT_EQ(resumed.value("p2").value("quantity"), Value(6));
 }
 
 } // namespace

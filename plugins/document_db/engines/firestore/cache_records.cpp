@@ -98,7 +98,8 @@ void CacheRecords::prepare(DocumentStore &store, const QString &owner)
                        " seq INTEGER PRIMARY KEY AUTOINCREMENT, writes BLOB NOT NULL,"
                        " refused_code TEXT, refused_message TEXT, send_guard BLOB)");
     connection.execute("CREATE TABLE IF NOT EXISTS firestore_targets (target BLOB PRIMARY KEY)");
-    ListenTargets::createTables(connection);
+    connection.execute("CREATE TABLE IF NOT EXISTS firestore_resume_tokens ("
+                       " target BLOB PRIMARY KEY, token BLOB NOT NULL)");
     connection.execute("CREATE TABLE IF NOT EXISTS firestore_bases ("
                        " path TEXT PRIMARY KEY, present INTEGER NOT NULL, data BLOB NOT NULL,"
                        " update_seconds INTEGER NOT NULL, update_nanos INTEGER NOT NULL)");
@@ -270,7 +271,7 @@ void CacheRecords::storeRemote(DocumentStore &store, const RemoteDocuments &remo
         }
     }
     if (documents.isEmpty() && bases.isEmpty() && remote.syncedTarget.isEmpty() &&
-        !remote.progress)
+        remote.tokenTarget.isEmpty())
         return;
     store.put(documents, [&](Connection &) {
         for (const auto &[path, base] : bases)
@@ -281,8 +282,14 @@ void CacheRecords::storeRemote(DocumentStore &store, const RemoteDocuments &remo
             mark.bindBlob(1, remote.syncedTarget).run();
         }
         // With the documents it stands for: a token is never ahead of what the cache holds.
-        if (remote.progress)
-            ListenTargets::save(connection, *remote.progress);
+        if (!remote.tokenTarget.isEmpty()) {
+            Statement keep(connection, "INSERT OR REPLACE INTO firestore_resume_tokens "
+                                       "(target, token) VALUES (?1, ?2)");
+            keep.bindBlob(1, remote.tokenTarget)
+                .bindBlob(2, QByteArray(remote.resumeToken.data(),
+                                        qsizetype(remote.resumeToken.size())))
+                .run();
+        }
     });
 }
 
@@ -382,57 +389,55 @@ bool CacheRecords::isSynced(DocumentStore &store, const QByteArray &target) cons
     return select.step();
 }
 
-QSet<QString> CacheRecords::queuedPaths() const
-{
-    QSet<QString> paths;
-    for (const auto &[seq, writes] : m_queued) {
-        for (const Write &write : writes)
-            paths.insert(write.document.toString());
-    }
-    return paths;
-}
-
 std::optional<ResumePoint> CacheRecords::resumePoint(DocumentStore &store,
                                                      const QByteArray &target,
-                                                     const std::optional<QuerySpec> &query,
+                                                     const std::optional<Path> &collection,
                                                      const Path &document) const
 {
     Connection &connection = store.connection();
-    std::optional<StoredTarget> stored = ListenTargets::load(connection, target);
-    if (!stored)
+    Statement select(connection, "SELECT token FROM firestore_resume_tokens WHERE target = ?1");
+    select.bindBlob(1, target);
+    if (!select.step())
         return std::nullopt;
-    if (!query)
-        stored->members = {document};
-    QHash<QString, DocumentSnapshot> shown;
-    if (query && !stored->members.isEmpty()) {
-        QuerySpec all = *query;
-        all.limit.reset();
-        for (DocumentSnapshot &cached : store.query(all))
-            shown.insert(cached.path.toString(), std::move(cached));
-    }
-    const QSet<QString> queued = queuedPaths();
-    ResumePoint point{std::move(stored->resumeToken), {}};
-    point.documents.reserve(stored->members.size());
-    for (const Path &path : stored->members) {
-        const QString key = path.toString();
-        if (queued.contains(key)) {
-            // Shown with this client's writes applied: the service has its base.
-            std::optional<Base> known = base(connection, path);
-            if (known && known->data)
-                point.documents.append({path, true, std::move(*known->data), known->updateTime});
-            continue;
+    const QByteArray token = select.columnBlobView(0);
+    ResumePoint point{std::string(token.constData(), size_t(token.size())), {}};
+    select.reset();
+    if (point.resumeToken.empty())
+        return std::nullopt;
+    for (const auto &[seq, writes] : m_queued) {
+        for (const Write &write : writes) {
+            const Path &path = write.document;
+            if (collection ? path.parent() != *collection : path != document)
+                continue;
+            const QString key = path.toString();
+            if (point.queuedAsTheServiceHeld.contains(key))
+                continue;
+            std::optional<DocumentSnapshot> held;
+            if (std::optional<Base> known = base(connection, path); known && known->data)
+                held = DocumentSnapshot{path, true, std::move(*known->data), known->updateTime};
+            point.queuedAsTheServiceHeld.insert(key, std::move(held));
         }
-        if (auto it = shown.find(key); it != shown.end()) {
-            point.documents.append(std::move(it.value()));
-            continue;
-        }
-        // Changed by another listener since, so that this query may no longer hold it: the
-        // service tells what became of it.
-        DocumentSnapshot cached = store.get(path);
-        if (cached.exists)
-            point.documents.append(std::move(cached));
     }
     return point;
+}
+
+QList<DocumentSnapshot> documentsAtResume(const QList<DocumentSnapshot> &shown,
+                                          const ResumePoint &point)
+{
+    const auto &queued = point.queuedAsTheServiceHeld;
+    if (queued.isEmpty())
+        return shown;
+    QList<DocumentSnapshot> documents;
+    documents.reserve(shown.size());
+    for (const DocumentSnapshot &document : shown) {
+        if (!queued.contains(document.path.toString()))
+            documents.append(document);
+    }
+    for (auto it = queued.cbegin(); it != queued.cend(); ++it) {
+        if (it.value())
+            documents.append(*it.value());
+    }
+    return documents;
 }
 
 QList<RefusedCommit> CacheRecords::refused(DocumentStore &store) const

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "plugins/document_db/engines/firestore/listen_targets.h"
 #include "plugins/document_db/engines/sqlite/document_store.h"
 #include "plugins/document_db/error.h"
 #include "plugins/document_db/query_spec.h"
 #include "plugins/document_db/snapshot.h"
 #include "plugins/document_db/write.h"
 
+#include <QHash>
 #include <QList>
-#include <QSet>
 #include <QString>
 
 #include <map>
@@ -46,17 +45,25 @@ struct RemoteDocuments
     std::optional<QuerySpec> wholeResult;
     // The listen target the service has now sent in full (see CacheRecords::isSynced).
     QByteArray syncedTarget;
-    // The listen target's token and membership as of these documents.
-    std::optional<TargetProgress> progress;
+    // A listen target's resume token as of these documents.
+    QByteArray tokenTarget;
+    std::string resumeToken;
 };
 
-// A listen target as the service last sent it: its token, and its documents as the service had
-// them (this client's queued writes left out).
+// Where a listener on a target picks up after a restart: the token of the last result of the
+// service's that the cache stored, and for each document this client has queued writes to, the
+// version the service held then (none: the service had no such document).
 struct ResumePoint
 {
     std::string resumeToken;
-    QList<DocumentSnapshot> documents;
+    QHash<QString, std::optional<DocumentSnapshot>> queuedAsTheServiceHeld; // by path
 };
+
+// The target's documents as the service held them at the point's token: those the cache shows
+// (`shown`, its result for the target), with this client's queued documents as the service had
+// them.
+QList<DocumentSnapshot> documentsAtResume(const QList<DocumentSnapshot> &shown,
+                                          const ResumePoint &point);
 
 // The local cache's own records beside its documents, on the cache's worker thread: the queue
 // of commits not yet confirmed, and for every document they touch its last state from the
@@ -90,10 +97,10 @@ public:
     // Whether the service has sent this target's whole result before, so that the cache holds
     // it as it was then (a cold start shows it at once).
     bool isSynced(sqlite::DocumentStore &store, const QByteArray &target) const;
-    // Where a listener on `target` (a query, or else `document`) can pick up from, if the
-    // service has brought it anywhere before.
+    // Where a listener on `target` (over `collection`, or else on `document`) can pick up
+    // from, if the service has brought it anywhere before.
     std::optional<ResumePoint> resumePoint(sqlite::DocumentStore &store, const QByteArray &target,
-                                           const std::optional<QuerySpec> &query,
+                                           const std::optional<Path> &collection,
                                            const Path &document) const;
 
 private:
@@ -107,7 +114,6 @@ private:
     void dropBase(sqlite::Connection &connection, const Path &path) const;
     bool queuedTouches(const Path &path) const;
     bool sendingTouches(const Path &path) const;
-    QSet<QString> queuedPaths() const;
     // `data` to be shown for `path`, quietly when the cache shows it already.
     sqlite::DocumentStore::PutDocument shownAs(sqlite::DocumentStore &store, const Path &path,
                                                std::optional<Map> data) const;

@@ -4,6 +4,10 @@
 
 #include <QTimer>
 
+#include <functional>
+#include <type_traits>
+#include <utility>
+
 namespace zelvanor::docdb::firestore {
 
 namespace {
@@ -22,6 +26,10 @@ struct Bridge
     // as changes to what the cache held for it, never as a whole.
     bool resumed = false;
     std::string resumeToken; // of the service's result being stored
+    // The cache's first result, which a resumed stream starts from; kept until it has started.
+    bool localSeen = false;
+    std::optional<QList<DocumentSnapshot>> firstShown;
+    std::function<void()> onFirstShown;
     bool inSync = false; // the service's stream has the current result: not from the cache
     bool stopped = false;
     std::optional<QuerySnapshot> heldQuery;
@@ -54,6 +62,17 @@ struct Bridge
 
     void hold(const QuerySnapshot &snapshot) { heldQuery = snapshot; }
     void hold(const DocumentSnapshot &snapshot) { heldDocument = snapshot; }
+
+    // None: the cache had no result to give, so there is nothing to resume from.
+    void seen(std::optional<QList<DocumentSnapshot>> shown)
+    {
+        if (localSeen)
+            return;
+        localSeen = true;
+        firstShown = std::move(shown);
+        if (onFirstShown)
+            std::exchange(onFirstShown, {})();
+    }
 
     void release()
     {
@@ -102,14 +121,16 @@ QCoro::Task<void> releaseWhenSynced(std::shared_ptr<LocalCache> cache, QByteArra
         bridge->release();
 }
 
-// The service's stream starts where the last listener on the target left it, if one did.
+// The service's stream starts where the last listener on the target left it, if one did: from
+// the cache's first result for it (the point tells which of its documents are this client's
+// estimates, and what the service had of them).
 QCoro::Task<void> resumeThenStart(std::shared_ptr<LocalCache> cache, QByteArray target,
-                                  std::optional<QuerySpec> query, Path document,
+                                  std::optional<Path> collection, Path document,
                                   std::shared_ptr<ListenStream> stream, std::weak_ptr<Bridge> weak)
 {
     std::optional<ResumePoint> point;
     try {
-        point = co_await cache->resumePoint(std::move(target), std::move(query),
+        point = co_await cache->resumePoint(std::move(target), std::move(collection),
                                             std::move(document));
     } catch (const DbError &error) {
         qWarning().noquote() << QStringLiteral("The local cache could not tell where to resume "
@@ -119,11 +140,21 @@ QCoro::Task<void> resumeThenStart(std::shared_ptr<LocalCache> cache, QByteArray 
     auto bridge = weak.lock();
     if (!bridge || bridge->stopped)
         co_return;
-    if (point) {
-        bridge->resumed = true;
-        stream->resumeFrom(std::move(point->resumeToken), std::move(point->documents));
-    }
-    stream->start();
+    auto begin = [weak, stream, point = std::move(point)]() {
+        auto b = weak.lock();
+        if (!b || b->stopped)
+            return;
+        if (point && b->firstShown) {
+            b->resumed = true;
+            stream->resumeFrom(point->resumeToken, documentsAtResume(*b->firstShown, *point));
+        }
+        b->firstShown.reset();
+        stream->start();
+    };
+    if (!point || bridge->localSeen)
+        begin();
+    else
+        bridge->onFirstShown = std::move(begin);
 }
 
 QCoro::Task<void> storeThenRelease(std::shared_ptr<LocalCache> cache, RemoteDocuments remote,
@@ -144,28 +175,19 @@ RemoteDocuments remoteOf(const QuerySnapshot &snapshot, const QuerySpec &query, 
                          const QByteArray &target, const std::string &resumeToken)
 {
     RemoteDocuments remote;
-    TargetProgress &progress = remote.progress.emplace();
-    progress.target = target;
-    progress.resumeToken = resumeToken;
+    remote.tokenTarget = target;
+    remote.resumeToken = resumeToken;
     if (whole) {
         remote.documents = snapshot.documents;
         if (!query.limit)
             remote.wholeResult = query;
         remote.syncedTarget = target;
-        progress.wholeMembership = true;
-        progress.joined.reserve(snapshot.documents.size());
-        for (const DocumentSnapshot &document : snapshot.documents)
-            progress.joined.append(document.path);
         return remote;
     }
     for (const DocumentChange &change : snapshot.changes) {
         DocumentSnapshot document = change.document;
-        if (change.type == DocumentChange::Type::Removed) {
-            progress.left.append(change.document.path);
+        if (change.type == DocumentChange::Type::Removed)
             document = DocumentSnapshot{change.document.path, false, {}, {}};
-        } else if (change.type == DocumentChange::Type::Added) {
-            progress.joined.append(change.document.path);
-        }
         remote.documents.append(std::move(document));
     }
     return remote;
@@ -200,9 +222,10 @@ ListenStream::Callbacks serverCallbacks(std::weak_ptr<Bridge> weak,
                 return;
             if (auto q = weakQueue.lock())
                 q->serviceReachable();
-            RemoteDocuments remote{{snapshot}, std::nullopt, target, {}};
-            remote.progress = TargetProgress{target, b->resumeToken, false, {}, {}};
-            storeThenRelease(cache, std::move(remote), weak);
+            storeThenRelease(cache,
+                             RemoteDocuments{{snapshot}, std::nullopt, target, target,
+                                             b->resumeToken},
+                             weak);
         };
     }
     server.onResumeToken = [weak](const std::string &token) {
@@ -247,13 +270,21 @@ Subscription listenThroughCache(std::shared_ptr<FirestoreClient> client,
     bridge->callbacks = std::move(callbacks);
     std::weak_ptr<Bridge> weak = bridge;
     auto onLocalError = [weak](const DbError &error) {
-        if (auto b = weak.lock(); b && !b->stopped && b->callbacks.onError)
+        auto b = weak.lock();
+        if (!b || b->stopped)
+            return;
+        b->seen(std::nullopt);
+        if (b->callbacks.onError)
             b->callbacks.onError(error);
     };
     auto onLocal = [weak](const auto &snapshot) {
         auto b = weak.lock();
         if (!b || b->stopped)
             return;
+        if constexpr (std::is_same_v<std::decay_t<decltype(snapshot)>, QuerySnapshot>)
+            b->seen(snapshot.documents);
+        else
+            b->seen(snapshot.exists ? QList<DocumentSnapshot>{snapshot} : QList<DocumentSnapshot>{});
         if (b->released)
             b->deliver(snapshot);
         else
@@ -284,9 +315,13 @@ Subscription listenThroughCache(std::shared_ptr<FirestoreClient> client,
     ListenStream::Callbacks server = serverCallbacks(weak, cache, queue, query, target);
     auto stream = std::make_shared<ListenStream>(std::move(client), query, document,
                                                  std::move(server));
-    resumeThenStart(cache, target, std::move(query), std::move(document), stream, weak);
+    std::optional<Path> collection;
+    if (query)
+        collection = query->collection;
+    resumeThenStart(cache, target, std::move(collection), std::move(document), stream, weak);
     return Subscription([bridge, stream]() {
         bridge->stopped = true;
+        bridge->onFirstShown = {};
         bridge->wait.stop();
         bridge->local.cancel();
         bridge->refusals.cancel();

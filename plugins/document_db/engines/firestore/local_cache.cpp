@@ -179,12 +179,12 @@ QCoro::Task<bool> LocalCache::isSynced(QByteArray target)
 }
 
 QCoro::Task<std::optional<ResumePoint>> LocalCache::resumePoint(QByteArray target,
-                                                                std::optional<QuerySpec> query,
+                                                                std::optional<Path> collection,
                                                                 Path document)
 {
     return awaitValue(submit<std::optional<ResumePoint>>(
-        *m_view->worker(), [records = m_records, target, query, document](EngineWorker &w) {
-            return records->resumePoint(w.store(), target, query, document);
+        *m_view->worker(), [records = m_records, target, collection, document](EngineWorker &w) {
+            return records->resumePoint(w.store(), target, collection, document);
         }));
 }
 

@@ -48,7 +48,7 @@ public:
     QCoro::Task<QList<RefusedCommit>> refusedCommits();
     QCoro::Task<bool> isSynced(QByteArray target);
     QCoro::Task<std::optional<ResumePoint>> resumePoint(QByteArray target,
-                                                        std::optional<QuerySpec> query,
+                                                        std::optional<Path> collection,
                                                         Path document);
 
 private:
