@@ -82,6 +82,12 @@ void seedService()
     }
 }
 
+// A listener's error ends it: said on stderr, so that a round that waits in vain shows why.
+void reportError(const DbError &error)
+{
+    std::fprintf(stderr, "listener error: %s\n", qPrintable(error.message()));
+}
+
 QuerySpec newestFirst()
 {
     return QuerySpec{kInvoices, {}, {OrderBy{"createdAt", Direction::Descending}}, {}};
@@ -95,14 +101,15 @@ double firstSnapshotMs(std::shared_ptr<DatabaseEngine> &engine, Subscription &su
 {
     const auto start = Clock::now();
     bool got = false;
-    subscription = engine->listenQuery(newestFirst(),
-                                       [&](const QuerySnapshot &s) {
-                                           if (!got && s.size() >= least) {
-                                               got = true;
-                                               shown = s.size();
-                                           }
-                                       },
-                                       {});
+    subscription = engine->listenQuery(
+        newestFirst(),
+        [&](const QuerySnapshot &s) {
+            if (!got && s.size() >= least) {
+                got = true;
+                shown = s.size();
+            }
+        },
+        reportError);
     testing::processEventsUntil([&] { return got; }, 600);
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
@@ -142,8 +149,8 @@ QString saleElsewhere(qint64 k)
 {
     auto elsewhere = makeEngine(QString());
     const QString id = QStringLiteral("elsewhere%1").arg(k);
-    QCoro::waitFor(elsewhere->commit(
-        {Write{Write::Type::Set, kInvoices.child(id), invoice(k, false)}}));
+    QCoro::waitFor(
+        elsewhere->commit({Write{Write::Type::Set, kInvoices.child(id), invoice(k, false)}}));
     return id;
 }
 
@@ -152,16 +159,17 @@ double untilShownMs(std::shared_ptr<DatabaseEngine> &engine, const QString &id)
 {
     const auto start = Clock::now();
     bool got = false;
-    Subscription subscription = engine->listenQuery(newestFirst(),
-                                                    [&](const QuerySnapshot &s) {
-                                                        for (const auto &doc : s.documents) {
-                                                            if (doc.id() == id) {
-                                                                got = true;
-                                                                return;
-                                                            }
-                                                        }
-                                                    },
-                                                    {});
+    Subscription subscription = engine->listenQuery(
+        newestFirst(),
+        [&](const QuerySnapshot &s) {
+            for (const auto &doc : s.documents) {
+                if (doc.id() == id) {
+                    got = true;
+                    return;
+                }
+            }
+        },
+        reportError);
     testing::processEventsUntil([&] { return got; }, 600);
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     // Let the service's answer land before the next round opens the file again.
@@ -185,14 +193,16 @@ void commitToLocalSnapshot(benchmark::State &state, Shared *shared)
     auto engine = makeEngine(shared->warmCache.path());
     qsizetype latest = 0;
     bool first = false;
-    Subscription subscription = engine->listenQuery(newestFirst(),
-                                                    [&](const QuerySnapshot &s) {
-                                                        latest = s.size();
-                                                        first = true;
-                                                    },
-                                                    {});
+    Subscription subscription = engine->listenQuery(
+        newestFirst(),
+        [&](const QuerySnapshot &s) {
+            latest = s.size();
+            first = true;
+        },
+        reportError);
     testing::processEventsUntil([&] { return first; }, 600);
     qint64 k = invoiceCount();
+    int unshown = 0;
     for (auto _ : state) {
         const qsizetype before = latest;
         QList<Write> sale{
@@ -202,11 +212,13 @@ void commitToLocalSnapshot(benchmark::State &state, Shared *shared)
         ++k;
         const auto start = Clock::now();
         auto committing = engine->commit(std::move(sale));
-        testing::processEventsUntil([&] { return latest > before; }, 60);
+        if (!testing::processEventsUntil([&] { return latest > before; }, 60))
+            ++unshown; // the sale never showed within a minute
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         QCoro::waitFor(std::move(committing)); // the service's answer, outside the timing
     }
     state.counters["cached_invoices"] = double(latest);
+    state.counters["unshown"] = double(unshown);
 }
 
 } // namespace

@@ -60,8 +60,9 @@ public:
         return m_streams;
     }
 
-    grpc::Status Listen(grpc::ServerContext *context,
-                        grpc::ServerReaderWriter<v1::ListenResponse, v1::ListenRequest> *stream) override
+    grpc::Status
+    Listen(grpc::ServerContext *context,
+           grpc::ServerReaderWriter<v1::ListenResponse, v1::ListenRequest> *stream) override
     {
         v1::ListenRequest request;
         if (!stream->Read(&request))
@@ -144,22 +145,22 @@ private:
 
 // Runs a listener on a new engine with `settings` until it shows `expected` (id → n), from the
 // service itself when `fromService`, and `alsoDone` holds.
-bool showsOnANewEngine(const firestore::FirestoreSettings &settings,
-                       const std::map<QString, qint64> &expected, bool fromService,
-                       const std::function<bool()> &alsoDone = [] { return true; })
+bool showsOnANewEngine(
+    const firestore::FirestoreSettings &settings, const std::map<QString, qint64> &expected,
+    bool fromService, const std::function<bool()> &alsoDone = [] { return true; })
 {
     firestore::FirestoreEngine engine(settings);
     std::map<QString, qint64> shown;
     bool serviceSent = false;
-    Subscription subscription = engine.listenQuery(
-        QuerySpec{kItems, {}, {}, {}},
-        [&](const QuerySnapshot &snapshot) {
-            shown.clear();
-            for (const DocumentSnapshot &document : snapshot.documents)
-                shown[document.id()] = document.data.value("n").integerValue();
-            serviceSent = !snapshot.fromCache;
-        },
-        {});
+    Subscription subscription =
+        engine.listenQuery(QuerySpec{kItems, {}, {}, {}},
+                           [&](const QuerySnapshot &snapshot) {
+                               shown.clear();
+                               for (const DocumentSnapshot &document : snapshot.documents)
+                                   shown[document.id()] = document.data.value("n").integerValue();
+                               serviceSent = !snapshot.fromCache;
+                           },
+                           {});
     return testing::processEventsUntil(
         [&] { return shown == expected && (serviceSent || !fromService) && alsoDone(); }, 60);
 }

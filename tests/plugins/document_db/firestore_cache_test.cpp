@@ -211,14 +211,17 @@ TEST_F(FirestoreCache, AListenTargetResumesFromWhatTheServiceLastSentIt)
         LocalCache cache(file(), "project/user");
         RemoteDocuments whole{{server(kProduct, {{"quantity", Value(10)}}, 100),
                                server(p2, {{"quantity", Value(5)}}, 100)},
-                              products, target, target, "token-1"};
+                              products,
+                              target,
+                              target,
+                              "token-1"};
         wait(cache.storeRemote(whole));
-        wait(cache.storeRemote({{server(p2, {{"quantity", Value(6)}}, 110)},
-                                std::nullopt, {}, target, "token-2"}));
-        wait(cache.enqueue({Write{Write::Type::Update, kProduct,
-                                  {{"quantity", Value::increment(qint64(-3))}}},
-                            Write{Write::Type::Set, p3, {{"quantity", Value(2)}}},
-                            Write{Write::Type::Set, kInvoice, {{"qty", Value(3)}}}}));
+        wait(cache.storeRemote(
+            {{server(p2, {{"quantity", Value(6)}}, 110)}, std::nullopt, {}, target, "token-2"}));
+        wait(cache.enqueue(
+            {Write{Write::Type::Update, kProduct, {{"quantity", Value::increment(qint64(-3))}}},
+             Write{Write::Type::Set, p3, {{"quantity", Value(2)}}},
+             Write{Write::Type::Set, kInvoice, {{"qty", Value(3)}}}}));
         EXPECT_FALSE(wait(cache.resumePoint("query never sent", products.collection, {})));
     }
     LocalCache reopened(file(), "project/user");

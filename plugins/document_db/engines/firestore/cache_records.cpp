@@ -286,8 +286,8 @@ void CacheRecords::storeRemote(DocumentStore &store, const RemoteDocuments &remo
             Statement keep(connection, "INSERT OR REPLACE INTO firestore_resume_tokens "
                                        "(target, token) VALUES (?1, ?2)");
             keep.bindBlob(1, remote.tokenTarget)
-                .bindBlob(2, QByteArray(remote.resumeToken.data(),
-                                        qsizetype(remote.resumeToken.size())))
+                .bindBlob(
+                    2, QByteArray(remote.resumeToken.data(), qsizetype(remote.resumeToken.size())))
                 .run();
         }
     });
@@ -389,8 +389,7 @@ bool CacheRecords::isSynced(DocumentStore &store, const QByteArray &target) cons
     return select.step();
 }
 
-std::optional<ResumePoint> CacheRecords::resumePoint(DocumentStore &store,
-                                                     const QByteArray &target,
+std::optional<ResumePoint> CacheRecords::resumePoint(DocumentStore &store, const QByteArray &target,
                                                      const std::optional<Path> &collection,
                                                      const Path &document) const
 {

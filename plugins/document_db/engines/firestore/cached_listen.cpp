@@ -28,6 +28,7 @@ struct Bridge
     std::string resumeToken; // of the service's result being stored
     // The cache's first result, which a resumed stream starts from; kept until it has started.
     bool localSeen = false;
+    bool streamStarted = false;
     std::optional<QList<DocumentSnapshot>> firstShown;
     std::function<void()> onFirstShown;
     bool inSync = false; // the service's stream has the current result: not from the cache
@@ -69,7 +70,8 @@ struct Bridge
         if (localSeen)
             return;
         localSeen = true;
-        firstShown = std::move(shown);
+        if (!streamStarted)
+            firstShown = std::move(shown);
         if (onFirstShown)
             std::exchange(onFirstShown, {})();
     }
@@ -149,6 +151,7 @@ QCoro::Task<void> resumeThenStart(std::shared_ptr<LocalCache> cache, QByteArray 
             stream->resumeFrom(point->resumeToken, documentsAtResume(*b->firstShown, *point));
         }
         b->firstShown.reset();
+        b->streamStarted = true;
         stream->start();
     };
     if (!point || bridge->localSeen)
@@ -212,8 +215,7 @@ ListenStream::Callbacks serverCallbacks(std::weak_ptr<Bridge> weak,
                 q->serviceReachable();
             const bool whole = !b->serverSeen && !b->resumed;
             b->serverSeen = true;
-            storeThenRelease(cache, remoteOf(snapshot, spec, whole, target, b->resumeToken),
-                             weak);
+            storeThenRelease(cache, remoteOf(snapshot, spec, whole, target, b->resumeToken), weak);
         };
     } else {
         server.onDocument = [weak, cache, weakQueue, target](const DocumentSnapshot &snapshot) {
@@ -222,10 +224,9 @@ ListenStream::Callbacks serverCallbacks(std::weak_ptr<Bridge> weak,
                 return;
             if (auto q = weakQueue.lock())
                 q->serviceReachable();
-            storeThenRelease(cache,
-                             RemoteDocuments{{snapshot}, std::nullopt, target, target,
-                                             b->resumeToken},
-                             weak);
+            storeThenRelease(
+                cache, RemoteDocuments{{snapshot}, std::nullopt, target, target, b->resumeToken},
+                weak);
         };
     }
     server.onResumeToken = [weak](const std::string &token) {
@@ -283,8 +284,10 @@ Subscription listenThroughCache(std::shared_ptr<FirestoreClient> client,
             return;
         if constexpr (std::is_same_v<std::decay_t<decltype(snapshot)>, QuerySnapshot>)
             b->seen(snapshot.documents);
+        else if (snapshot.exists)
+            b->seen(QList<DocumentSnapshot>{snapshot});
         else
-            b->seen(snapshot.exists ? QList<DocumentSnapshot>{snapshot} : QList<DocumentSnapshot>{});
+            b->seen(QList<DocumentSnapshot>{});
         if (b->released)
             b->deliver(snapshot);
         else
@@ -313,8 +316,8 @@ Subscription listenThroughCache(std::shared_ptr<FirestoreClient> client,
     }
 
     ListenStream::Callbacks server = serverCallbacks(weak, cache, queue, query, target);
-    auto stream = std::make_shared<ListenStream>(std::move(client), query, document,
-                                                 std::move(server));
+    auto stream =
+        std::make_shared<ListenStream>(std::move(client), query, document, std::move(server));
     std::optional<Path> collection;
     if (query)
         collection = query->collection;

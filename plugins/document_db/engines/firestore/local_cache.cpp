@@ -178,9 +178,8 @@ QCoro::Task<bool> LocalCache::isSynced(QByteArray target)
         }));
 }
 
-QCoro::Task<std::optional<ResumePoint>> LocalCache::resumePoint(QByteArray target,
-                                                                std::optional<Path> collection,
-                                                                Path document)
+QCoro::Task<std::optional<ResumePoint>>
+LocalCache::resumePoint(QByteArray target, std::optional<Path> collection, Path document)
 {
     return awaitValue(submit<std::optional<ResumePoint>>(
         *m_view->worker(), [records = m_records, target, collection, document](EngineWorker &w) {

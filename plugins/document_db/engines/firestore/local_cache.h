@@ -47,9 +47,8 @@ public:
                              std::optional<RemoteDocuments> readBack = std::nullopt);
     QCoro::Task<QList<RefusedCommit>> refusedCommits();
     QCoro::Task<bool> isSynced(QByteArray target);
-    QCoro::Task<std::optional<ResumePoint>> resumePoint(QByteArray target,
-                                                        std::optional<Path> collection,
-                                                        Path document);
+    QCoro::Task<std::optional<ResumePoint>>
+    resumePoint(QByteArray target, std::optional<Path> collection, Path document);
 
 private:
     void open(const QString &owner);
