@@ -148,7 +148,12 @@ QCoro::Task<void> resumeThenStart(std::shared_ptr<LocalCache> cache, QByteArray 
             return;
         if (point && b->firstShown) {
             b->resumed = true;
-            stream->resumeFrom(point->resumeToken, documentsAtResume(*b->firstShown, *point));
+            // Put together on the stream's reader thread: with writes queued it is a pass
+            // over every document shown.
+            stream->resumeFrom(point->resumeToken,
+                               [shown = std::move(*b->firstShown), point = *point]() {
+                                   return documentsAtResume(shown, point);
+                               });
         }
         b->firstShown.reset();
         b->streamStarted = true;

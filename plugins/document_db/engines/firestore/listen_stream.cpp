@@ -154,7 +154,8 @@ ListenStream::~ListenStream()
     stop();
 }
 
-void ListenStream::resumeFrom(std::string resumeToken, QList<DocumentSnapshot> documents)
+void ListenStream::resumeFrom(std::string resumeToken,
+                              std::function<QList<DocumentSnapshot>()> documents)
 {
     std::lock_guard lock(m_watch->mutex);
     m_watch->state.resumeFrom(std::move(resumeToken), std::move(documents));

@@ -45,7 +45,7 @@ public:
 
     // Before start(): the first stream resumes the target where an earlier listener left it
     // (see WatchState::resumeFrom).
-    void resumeFrom(std::string resumeToken, QList<DocumentSnapshot> documents);
+    void resumeFrom(std::string resumeToken, std::function<QList<DocumentSnapshot>()> documents);
     void start();
     void stop();
 

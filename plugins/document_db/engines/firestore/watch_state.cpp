@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 namespace zelvanor::docdb::firestore {
 
@@ -25,14 +26,15 @@ void WatchState::streamRestarted(bool fromScratch)
     m_current = false;
     if (fromScratch) {
         m_resumeToken.clear();
-        m_resumedDocuments.reset();
+        m_resumedDocuments = {};
         m_working.clear();
         m_committed.clear();
         m_changed = true;
     }
 }
 
-void WatchState::resumeFrom(std::string resumeToken, QList<DocumentSnapshot> documents)
+void WatchState::resumeFrom(std::string resumeToken,
+                            std::function<QList<DocumentSnapshot>()> documents)
 {
     m_resumeToken = std::move(resumeToken);
     m_resumedDocuments = std::move(documents);
@@ -41,13 +43,13 @@ void WatchState::resumeFrom(std::string resumeToken, QList<DocumentSnapshot> doc
 
 void WatchState::takeInResumedDocuments()
 {
+    QList<DocumentSnapshot> documents = std::exchange(m_resumedDocuments, {})();
     m_committed.clear();
-    m_committed.reserve(m_resumedDocuments->size());
-    for (const DocumentSnapshot &document : *m_resumedDocuments)
+    m_committed.reserve(documents.size());
+    for (const DocumentSnapshot &document : std::as_const(documents))
         m_committed.insert(QString::fromStdString(m_names.documentName(document.path)), document);
     m_working = m_committed;
-    m_lastDelivered = ordered(std::move(*m_resumedDocuments));
-    m_resumedDocuments.reset();
+    m_lastDelivered = ordered(std::move(documents));
 }
 
 QList<DocumentSnapshot> WatchState::ordered(QList<DocumentSnapshot> documents) const

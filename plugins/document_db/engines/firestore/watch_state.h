@@ -8,6 +8,8 @@
 
 #include <QHash>
 
+#include <functional>
+
 #include <optional>
 
 namespace zelvanor::docdb::firestore {
@@ -40,8 +42,9 @@ public:
     void streamRestarted(bool fromScratch);
     // Before the first stream: the target as an earlier listener left it, `documents` being
     // what the service held in it at `resumeToken`. Results are told as changes to those. The
-    // documents are taken in when the first answer comes, on the stream's reader thread.
-    void resumeFrom(std::string resumeToken, QList<DocumentSnapshot> documents);
+    // documents are made and taken in when the first answer comes, on the stream's reader
+    // thread.
+    void resumeFrom(std::string resumeToken, std::function<QList<DocumentSnapshot>()> documents);
 
 private:
     Step applyTargetChange(const v1::TargetChange &change);
@@ -58,7 +61,7 @@ private:
     bool m_changed = true; // the first consistent point is delivered even when empty
     bool m_deliveredOnce = false;
     std::string m_resumeToken;
-    std::optional<QList<DocumentSnapshot>> m_resumedDocuments;
+    std::function<QList<DocumentSnapshot>()> m_resumedDocuments;
     std::optional<DbError> m_error;
 };
 
